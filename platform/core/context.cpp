@@ -1,0 +1,40 @@
+#include "core/context.h"
+
+#include "gdi/gdi_state.h"
+#include "kernel/kernel_state.h"
+#include "user/user_state.h"
+
+namespace win16 {
+namespace {
+std::unique_ptr<Platform> running;
+}
+
+Platform::Platform() = default;
+
+// Subsystems go in the reverse order of their making: USER's windows hold GDI objects, and
+// both hold kernel handles.
+Platform::~Platform() {
+  user.reset();
+  gdi.reset();
+  kernel.reset();
+  host.reset();
+}
+
+Platform& Ctx() { return *running; }
+bool PlatformRunning() { return running != nullptr; }
+
+HINSTANCE StartPlatform(std::unique_ptr<Host> host, const ModuleDefinition& module,
+                        PlatformOptions options) {
+  running.reset();
+  running = std::make_unique<Platform>();
+  running->options = std::move(options);
+  running->host = std::move(host);
+  running->kernel = std::make_unique<KernelState>(module);
+  running->gdi = std::make_unique<GdiState>();
+  running->user = std::make_unique<UserState>();
+  return running->kernel->moduleInstance;
+}
+
+void StopPlatform() { running.reset(); }
+
+}  // namespace win16

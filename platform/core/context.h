@@ -1,0 +1,49 @@
+// The platform's whole state in one object that a test can make fresh. Each subsystem keeps
+// its own state struct, declared in its own folder; this header only names them.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "core/faults.h"
+#include "core/handles.h"
+#include "core/host.h"
+#include "win16/module.h"
+
+namespace win16 {
+
+struct KernelState;  // kernel/kernel_state.h
+struct GdiState;     // gdi/gdi_state.h
+struct UserState;    // user/user_state.h
+
+struct PlatformOptions {
+  // Where profile files named without a directory live; made when first written.
+  std::filesystem::path profileDirectory;
+};
+
+struct Platform {
+  Platform();
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  PlatformOptions options;
+  HandleSpace handles;
+  Faults faults;
+  std::unique_ptr<Host> host;
+  std::unique_ptr<KernelState> kernel;
+  std::unique_ptr<GdiState> gdi;
+  std::unique_ptr<UserState> user;
+};
+
+// The running platform. Only valid between StartPlatform and StopPlatform.
+Platform& Ctx();
+bool PlatformRunning();
+
+// Makes a fresh platform on `host` (replacing any running one) and loads `module` as the
+// program's instance, which it returns.
+HINSTANCE StartPlatform(std::unique_ptr<Host> host, const ModuleDefinition& module,
+                        PlatformOptions options);
+void StopPlatform();
+
+}  // namespace win16

@@ -1,0 +1,66 @@
+// The narrow boundary between the platform and a display backend: the screen surface, "present
+// this rectangle", "next event, or wait until this time", and the clock. The headless and the
+// SDL2 backends implement it; nothing above this boundary asks which one runs.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "core/surface.h"
+#include "win16/types.h"
+
+namespace win16 {
+
+enum class MouseButton : BYTE { Left, Right, Middle };
+
+struct HostEvent {
+  enum class Type : BYTE {
+    KeyDown,     // virtualKey, repeat, character: what the press types (0 for none)
+    KeyUp,       // virtualKey
+    Char,        // a character typed without a key press of its own (Latin-1)
+    MouseMove,   // point: the pointer's new screen position
+    ButtonDown,  // button, at the current cursor position
+    ButtonUp,
+    Activate,    // this program gets the activation back
+    Deactivate,  // another program takes the activation
+    Close,       // the host asks to close top-level window `window` (the system command Close)
+    Terminate,   // the process is asked to end (SIGTERM, SIGINT)
+  };
+  Type type;
+  WORD virtualKey = 0;
+  WORD repeat = 1;
+  BYTE character = 0;
+  POINT point{};
+  MouseButton button = MouseButton::Left;
+  HWND window = 0;
+};
+
+// What the platform tells the host about its top-level windows, in z-order, topmost first.
+struct TopLevelWindow {
+  HWND window;
+  RECT rect;      // screen coordinates
+  RECT caption;   // screen coordinates of the caption bar, empty when the window has none
+  bool covers;    // the window covers the whole screen (the saver window)
+  bool visible;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  virtual Surface& Screen() = 0;
+  // Milliseconds since the system started; wraps at 2^32.
+  virtual DWORD Ticks() = 0;
+  // The next input event; nullopt once the tick count reaches `deadline`. Without a deadline
+  // it waits until an event comes.
+  virtual std::optional<HostEvent> NextEvent(std::optional<DWORD> deadline) = 0;
+  // The screen changed inside `changed`.
+  virtual void Present(const RECT& changed) = 0;
+  // The platform moved the cursor (SetCursorPos): move the host's pointer there.
+  virtual void MoveCursor(POINT point) = 0;
+  // Whether a cursor image shows at the current position.
+  virtual void ShowPointer(bool visible) = 0;
+  virtual void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) = 0;
+};
+
+}  // namespace win16

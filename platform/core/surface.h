@@ -1,0 +1,47 @@
+// The screen: a framebuffer of width × height pixels. At 4 and 8 bits per pixel each pixel is
+// one byte holding an index into the system palette (16 or 256 entries); at 24 bits a pixel is
+// three bytes blue, green, red; at 32 bits four bytes blue, green, red, unused.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "win16/gdi.h"
+#include "win16/types.h"
+
+namespace win16 {
+
+struct Surface {
+  Surface(int width, int height, int bitsPerPixel)
+      : width(width),
+        height(height),
+        bitsPerPixel(bitsPerPixel),
+        bytesPerPixel(BytesPerPixel(bitsPerPixel)),
+        pitch(width * bytesPerPixel),
+        pixels(static_cast<std::size_t>(pitch) * height) {}
+
+  static int BytesPerPixel(int bitsPerPixel) {
+    return bitsPerPixel <= 8 ? 1 : bitsPerPixel / 8;
+  }
+  bool Indexed() const { return bitsPerPixel <= 8; }
+  BYTE* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * pitch; }
+  const BYTE* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * pitch; }
+
+  // The colour a person sees at (x, y).
+  RGBQUAD ColorAt(int x, int y) const {
+    const BYTE* pixel = Row(y) + x * bytesPerPixel;
+    if (Indexed()) return palette[*pixel];
+    return RGBQUAD{pixel[0], pixel[1], pixel[2], 0};
+  }
+
+  int width;
+  int height;
+  int bitsPerPixel;  // 4, 8, 24 or 32
+  int bytesPerPixel;
+  int pitch;
+  std::vector<BYTE> pixels;
+  // The system palette as it now stands; used at 4 and 8 bits only.
+  std::array<RGBQUAD, 256> palette{};
+};
+
+}  // namespace win16

@@ -1,0 +1,29 @@
+// The two display backends, as start-up makes them.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/host.h"
+#include "host/script.h"
+
+namespace win16 {
+
+struct ScreenFormat {
+  int width;
+  int height;
+  int bitsPerPixel;  // 4, 8, 24 or 32
+};
+
+// "WxH" or "WxHxB"; nullopt for anything else.
+std::optional<ScreenFormat> ParseScreenFormat(std::string_view text);
+
+std::unique_ptr<Host> MakeHeadlessHost(ScreenFormat format, DWORD startTicks, Script script);
+
+// Opens the real display; with a format, the screen runs in a window of that size. On failure
+// returns null and says why in `error`.
+std::unique_ptr<Host> MakeSdlHost(std::optional<ScreenFormat> format, std::string& error);
+
+}  // namespace win16
