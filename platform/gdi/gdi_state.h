@@ -1,0 +1,129 @@
+// GDI's share of the platform state: its objects (brushes, pens, fonts, bitmaps, palettes),
+// its device contexts, its icons, the stock objects and the system palette.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "core/context.h"
+#include "core/handles.h"
+#include "core/surface.h"
+#include "gdi/display_dc.h"
+#include "gdi/palette.h"
+#include "win16/gdi.h"
+
+namespace win16 {
+
+enum class BrushStyle : BYTE { Solid, Null };
+
+struct Brush {
+  BrushStyle style = BrushStyle::Solid;
+  COLORREF color = 0;
+};
+
+struct Pen {
+  int style = PS_SOLID;  // PS_SOLID, PS_DOT or PS_NULL
+  int width = 1;
+  COLORREF color = 0;
+};
+
+struct Font {
+  int height = 0;  // as CreateFont takes it: negative for character height, positive for cell
+  int weight = 0;  // FW_BOLD (700) and above select the bold face
+  bool italic = false;
+  bool underline = false;
+  std::string face;
+};
+
+// A device-dependent bitmap: pixels in the screen's format (one byte of system-palette index
+// at 4 and 8 bits per pixel, B G R at 24, B G R X at 32). Its `palette` member is unused.
+struct Bitmap {
+  Surface pixels;
+};
+
+enum class ObjectOwner : BYTE { Application, Stock };
+
+struct GdiObject {
+  std::variant<Brush, Pen, Font, Bitmap, Palette> value;
+  ObjectOwner owner = ObjectOwner::Application;
+};
+
+enum class DcKind : BYTE { Display, Memory };
+
+struct DeviceContext {
+  DcKind kind = DcKind::Memory;
+  // Display contexts: the window (0 for the whole screen), the screen position of logical
+  // (0, 0) and the screen rectangles the context may draw in.
+  HWND window = 0;
+  DisplayRegion region{};
+  // Memory contexts: the bitmap drawn into (the stock 1 × 1 bitmap until one is selected).
+  HBITMAP bitmap = 0;
+
+  HBRUSH brush = 0;
+  HPEN pen = 0;
+  HFONT font = 0;
+  HPALETTE palette = 0;
+  bool paletteInBackground = false;  // how `palette` was last selected
+
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF backgroundColor = RGB(255, 255, 255);
+  int backgroundMode = OPAQUE;
+  POINT penPosition{};
+};
+
+// An icon: 32 × 32 colours with the AND mask that makes pixels transparent.
+struct IconImage {
+  static constexpr int kSize = 32;
+  std::array<RGBQUAD, kSize * kSize> colors{};  // top row first
+  std::array<bool, kSize * kSize> transparent{};
+};
+
+struct GdiState {
+  GdiState();
+  ~GdiState();
+  GdiState(const GdiState&) = delete;
+  GdiState& operator=(const GdiState&) = delete;
+
+  HandleTable<GdiObject> objects;
+  HandleTable<DeviceContext> contexts;
+  HandleTable<IconImage> icons;
+  // Indexed by the GetStockObject numbers; 0 where the number names no object.
+  std::array<HGDIOBJ, DEFAULT_PALETTE + 1> stock{};
+  // What a new memory context holds before the program selects a bitmap into it.
+  HBITMAP defaultBitmap = 0;
+  SystemPalette systemPalette;
+};
+
+inline GdiState& Gdi() {
+  return *Ctx().gdi;
+}
+
+// A new application object, or 0 when the handle space is full.
+HGDIOBJ AddGdiObject(GdiObject object);
+
+// The object of the type asked for, or null for a stale handle or one of another type.
+template <class T>
+T* FindGdiObject(HGDIOBJ handle) {
+  GdiObject* object = Gdi().objects.Find(handle);
+  return object == nullptr ? nullptr : std::get_if<T>(&object->value);
+}
+
+inline DeviceContext* FindDC(HDC dc) {
+  return Gdi().contexts.Find(dc);
+}
+
+// The surface a context draws on: the screen for a display context, the selected bitmap's
+// pixels for a memory context.
+Surface& TargetSurface(const DeviceContext& dc);
+
+// The device pixel that stands for `color` in `dc`, packed with the first byte lowest: at 4
+// and 8 bits per pixel a system-palette index; at 24 and 32 bits exactly B, G, R (, 0).
+// PALETTEINDEX(i) goes through the palette selected in `dc`; a plain RGB goes to the nearest
+// static colour of the system palette, without dithering.
+DWORD ColorToDevice(const DeviceContext& dc, COLORREF color);
+// The colour a device pixel of `surface`'s format shows.
+COLORREF DeviceToColor(const Surface& surface, DWORD pixel);
+
+}  // namespace win16
