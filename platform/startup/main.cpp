@@ -1,0 +1,113 @@
+// The program's start: reads the host settings, opens the display, joins the module's
+// instances, and runs SaverMain with the module's command line. Its result is the exit status.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "host/backends.h"
+#include "startup/instance_lock.h"
+#include "startup/module_info.h"
+#include "startup/options.h"
+#include "win16/windows.h"
+
+namespace win16 {
+namespace {
+
+constexpr int kHostErrorStatus = 2;
+constexpr ScreenFormat kHeadlessDefaultScreen{640, 480, 8};
+
+int HostError(const std::string& message) {
+  std::cerr << "brindlemark: " << message << '\n';
+  return kHostErrorStatus;
+}
+
+bool ReadScriptText(const std::string& path, std::string& text, std::string& error) {
+  if (path == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return true;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "cannot read the script " + path;
+    return false;
+  }
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  text = contents.str();
+  return true;
+}
+
+std::unique_ptr<Host> MakeHeadless(const HostSettings& settings, std::string& error) {
+  Script script;
+  if (settings.scriptPath) {
+    std::string text;
+    if (!ReadScriptText(*settings.scriptPath, text, error)) return nullptr;
+    auto parsed = ParseScript(text);
+    if (auto* failure = std::get_if<ScriptError>(&parsed)) {
+      error = "script " + *settings.scriptPath + ":" + std::to_string(failure->line) + ": " +
+              failure->message;
+      return nullptr;
+    }
+    script = std::move(std::get<Script>(parsed));
+  }
+  return MakeHeadlessHost(settings.screen.value_or(kHeadlessDefaultScreen), settings.startTicks,
+                          std::move(script));
+}
+
+std::unique_ptr<Host> MakeHost(const StartupRequest& request, const HostSettings& settings,
+                               std::string& error) {
+  if (request.xWindow) return MakeSdlHostInWindow(*request.xWindow, error);
+  if (settings.display == DisplayKind::Sdl) return MakeSdlHost(settings.screen, error);
+  return MakeHeadless(settings, error);
+}
+
+const char* LookUpEnvironment(const char* name) { return std::getenv(name); }
+
+int Run(const StartupRequest& request) {
+  const ModuleDefinition& module = TheModule();
+  std::string error;
+  std::optional<HostSettings> settings = ReadHostSettings(LookUpEnvironment, error);
+  if (!settings) return HostError(error);
+
+  InstanceLock instances(InstanceLockDirectory(), module.moduleName);
+  std::unique_ptr<Host> host = MakeHost(request, *settings, error);
+  if (!host) return HostError(error);
+
+  HINSTANCE instance =
+      StartPlatform(std::move(host), module, PlatformOptions{settings->profileDirectory});
+  HINSTANCE previous =
+      instances.OtherInstanceRuns() ? Ctx().handles.Allocate(HandleKind::Instance) : 0;
+  std::vector<char> commandLine(request.commandLine.begin(), request.commandLine.end());
+  commandLine.push_back('\0');
+  WORD exitValue = SaverMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
+  StopPlatform();
+  return exitValue;
+}
+
+}  // namespace
+}  // namespace win16
+
+int main(int argc, char** argv) {
+  using namespace win16;
+  StartupRequest request = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (request.action) {
+    case StartupAction::ModuleInfo:
+      PrintModuleInfo(std::cout, TheModule());
+      return 0;
+    case StartupAction::Help:
+      PrintHelp(std::cout);
+      return 0;
+    case StartupAction::Version:
+      PrintVersion(std::cout);
+      return 0;
+    case StartupAction::RunModule:
+      break;
+  }
+  return Run(request);
+}

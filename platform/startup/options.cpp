@@ -1,0 +1,113 @@
+#include "startup/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace win16 {
+namespace {
+
+// xscreensaver's options come with one dash or two.
+bool IsXWindowOption(const std::string& argument, const std::string& name) {
+  return argument == "-" + name || argument == "--" + name;
+}
+
+std::string Join(const std::vector<std::string>& arguments) {
+  std::string joined;
+  for (const std::string& argument : arguments) {
+    if (!joined.empty()) joined += ' ';
+    joined += argument;
+  }
+  return joined;
+}
+
+std::optional<DisplayKind> ParseDisplay(const char* value, EnvironmentLookup lookup) {
+  if (value == nullptr) {
+    bool hasDisplay = (lookup("DISPLAY") != nullptr && *lookup("DISPLAY") != '\0') ||
+                      (lookup("WAYLAND_DISPLAY") != nullptr && *lookup("WAYLAND_DISPLAY") != '\0');
+    return hasDisplay ? DisplayKind::Sdl : DisplayKind::Headless;
+  }
+  std::string_view text(value);
+  if (text == "headless") return DisplayKind::Headless;
+  if (text == "sdl") return DisplayKind::Sdl;
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> ParseTicks(std::string_view text) {
+  std::uint32_t ticks = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return ticks;
+}
+
+std::filesystem::path DefaultProfileDirectory(EnvironmentLookup lookup) {
+  const char* config = lookup("XDG_CONFIG_HOME");
+  if (config != nullptr && *config != '\0') return std::filesystem::path(config) / "win16";
+  const char* home = lookup("HOME");
+  return std::filesystem::path(home != nullptr ? home : ".") / ".config" / "win16";
+}
+
+}  // namespace
+
+StartupRequest ParseArguments(const std::vector<std::string>& arguments) {
+  StartupRequest request;
+  if (arguments.size() == 1) {
+    const std::string& only = arguments[0];
+    if (only == "--module-info") request.action = StartupAction::ModuleInfo;
+    if (only == "--help") request.action = StartupAction::Help;
+    if (only == "--version") request.action = StartupAction::Version;
+    if (request.action != StartupAction::RunModule) return request;
+  }
+  std::vector<std::string> moduleArguments;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (IsXWindowOption(argument, "root")) {
+      request.xWindow = "root";
+    } else if (IsXWindowOption(argument, "window-id") && i + 1 < arguments.size()) {
+      request.xWindow = arguments[++i];
+    } else {
+      moduleArguments.push_back(argument);
+    }
+  }
+  request.commandLine = request.xWindow ? "/s" : Join(moduleArguments);
+  return request;
+}
+
+std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::string& error) {
+  HostSettings settings;
+  std::optional<DisplayKind> display = ParseDisplay(lookup("WIN16_DISPLAY"), lookup);
+  if (!display) {
+    error = "WIN16_DISPLAY must be \"headless\" or \"sdl\", not \"" +
+            std::string(lookup("WIN16_DISPLAY")) + "\"";
+    return std::nullopt;
+  }
+  settings.display = *display;
+
+  if (const char* screen = lookup("WIN16_SCREEN"); screen != nullptr && *screen != '\0') {
+    settings.screen = ParseScreenFormat(screen);
+    if (!settings.screen) {
+      error = "WIN16_SCREEN must be WxH or WxHxB with B one of 4, 8, 24, 32, not \"" +
+              std::string(screen) + "\"";
+      return std::nullopt;
+    }
+  }
+  if (const char* script = lookup("WIN16_SCRIPT"); script != nullptr && *script != '\0') {
+    settings.scriptPath = script;
+  }
+  if (const char* profile = lookup("WIN16_PROFILE_DIR"); profile != nullptr && *profile != '\0') {
+    settings.profileDirectory = profile;
+  } else {
+    settings.profileDirectory = DefaultProfileDirectory(lookup);
+  }
+  if (const char* ticks = lookup("WIN16_TICKS"); ticks != nullptr && *ticks != '\0') {
+    std::optional<std::uint32_t> parsed = ParseTicks(ticks);
+    if (!parsed) {
+      error = "WIN16_TICKS must be a number of milliseconds from 0 to 4294967295, not \"" +
+              std::string(ticks) + "\"";
+      return std::nullopt;
+    }
+    settings.startTicks = *parsed;
+  }
+  return settings;
+}
+
+}  // namespace win16

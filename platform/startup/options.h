@@ -1,0 +1,41 @@
+// What start-up reads from the command line and the environment, before the module runs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/backends.h"
+
+namespace win16 {
+
+enum class StartupAction { RunModule, ModuleInfo, Help, Version };
+
+struct StartupRequest {
+  StartupAction action = StartupAction::RunModule;
+  // Every argument after the program name, joined with single blanks.
+  std::string commandLine;
+  // xscreensaver's display mode: "root" or an X window id; the module then runs in saver mode.
+  std::optional<std::string> xWindow;
+};
+
+StartupRequest ParseArguments(const std::vector<std::string>& arguments);
+
+enum class DisplayKind { Headless, Sdl };
+
+struct HostSettings {
+  DisplayKind display = DisplayKind::Headless;
+  std::optional<ScreenFormat> screen;      // nullopt: the backend's default
+  std::optional<std::string> scriptPath;   // "-" for standard input
+  std::filesystem::path profileDirectory;
+  std::uint32_t startTicks = 0;
+};
+
+// Reads the WIN16_* variables through `lookup` (null for unset). On a bad value returns nullopt
+// and sets `error` to one line naming the variable.
+using EnvironmentLookup = const char* (*)(const char* name);
+std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::string& error);
+
+}  // namespace win16
