@@ -46,7 +46,39 @@ constexpr int DWL_MSGRESULT = 0;
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_SHOWNOACTIVATE = 4;
 constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWMINNOACTIVE = 7;
+constexpr int SW_SHOWNA = 8;
+constexpr int SW_RESTORE = 9;
+
+// GetWindow relations.
+constexpr UINT GW_HWNDFIRST = 0;
+constexpr UINT GW_HWNDLAST = 1;
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_OWNER = 4;
+constexpr UINT GW_CHILD = 5;
+
+// WM_CTLCOLOR kinds (the high word of the long parameter).
+constexpr WORD CTLCOLOR_MSGBOX = 0;
+constexpr WORD CTLCOLOR_EDIT = 1;
+constexpr WORD CTLCOLOR_LISTBOX = 2;
+constexpr WORD CTLCOLOR_BTN = 3;
+constexpr WORD CTLCOLOR_DLG = 4;
+constexpr WORD CTLCOLOR_SCROLLBAR = 5;
+constexpr WORD CTLCOLOR_STATIC = 6;
+
+// WM_MOUSEACTIVATE results.
+constexpr LRESULT MA_ACTIVATE = 1;
+constexpr LRESULT MA_ACTIVATEANDEAT = 2;
+constexpr LRESULT MA_NOACTIVATE = 3;
+
+// WM_SIZE word parameter.
+constexpr WPARAM SIZE_RESTORED = 0;
 
 // Hooks.
 constexpr int WH_MSGFILTER = -1;
@@ -187,6 +219,7 @@ void SetWindowText(HWND window, LPCSTR text);
 int GetWindowText(HWND window, LPSTR buffer, int size);
 int GetWindowTextLength(HWND window);
 WORD GetWindowWord(HWND window, int offset);
+WORD SetWindowWord(HWND window, int offset, WORD value);
 LONG GetWindowLong(HWND window, int offset);
 LONG SetWindowLong(HWND window, int offset, LONG value);
 void GetWindowRect(HWND window, RECT* rect);
@@ -194,9 +227,23 @@ void GetClientRect(HWND window, RECT* rect);
 void ClientToScreen(HWND window, POINT* point);
 void ScreenToClient(HWND window, POINT* point);
 HWND GetParent(HWND window);
+HWND GetWindow(HWND window, UINT relation);
 HWND GetDesktopWindow();
 HWND WindowFromPoint(POINT point);
 int GetClassName(HWND window, LPSTR buffer, int size);
+
+// Pointers handed over in a long parameter (the CREATESTRUCT of WM_NCCREATE and WM_CREATE, the
+// RECT of WM_NCCALCSIZE, the text of WM_SETTEXT and WM_GETTEXT, the MSG given to a message
+// filter) travel as a number that stands for the pointer while the call that hands it over
+// runs: a pointer does not fit in 32 bits. This gives the pointer back; null for a long
+// parameter that stands for none (a stale number included).
+void* PointerFromParam(LPARAM param);
+inline MSG* MessageFromHookParam(LPARAM param) {
+  return static_cast<MSG*>(PointerFromParam(param));
+}
+inline CREATESTRUCT* CreateStructFromParam(LPARAM param) {
+  return static_cast<CREATESTRUCT*>(PointerFromParam(param));
+}
 
 // Messages.
 BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last);
