@@ -73,11 +73,15 @@ struct DeviceContext {
   POINT penPosition{};
 };
 
-// An icon: 32 × 32 colours with the AND mask that makes pixels transparent.
+// What the AND mask and the colour of an icon pixel make of it: the colour itself, the screen
+// showing through (mask set, colour black), or the screen inverted (mask set, colour not black).
+enum class IconPixel : BYTE { Color, Transparent, Invert };
+
+// An icon: 32 × 32 pixels, top row first.
 struct IconImage {
   static constexpr int kSize = 32;
-  std::array<RGBQUAD, kSize * kSize> colors{};  // top row first
-  std::array<bool, kSize * kSize> transparent{};
+  std::array<RGBQUAD, kSize * kSize> colors{};
+  std::array<IconPixel, kSize * kSize> kinds{};
 };
 
 struct GdiState {
@@ -109,6 +113,10 @@ T* FindGdiObject(HGDIOBJ handle) {
   GdiObject* object = Gdi().objects.Find(handle);
   return object == nullptr ? nullptr : std::get_if<T>(&object->value);
 }
+
+// A new bitmap of `width` × `height` pixels in the screen's format, all zero; 0 when the size is
+// not positive or the pixels would not fit in memory.
+HBITMAP NewDeviceBitmap(int width, int height);
 
 inline DeviceContext* FindDC(HDC dc) {
   return Gdi().contexts.Find(dc);

@@ -27,6 +27,13 @@ constexpr int NULL_PEN = 8;
 constexpr int SYSTEM_FONT = 13;
 constexpr int DEFAULT_PALETTE = 15;
 
+// What GetPixel gives for a point outside the context.
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// Font weights.
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
+
 // Pen styles.
 constexpr int PS_SOLID = 0;
 constexpr int PS_DOT = 2;
@@ -41,6 +48,7 @@ constexpr int NUMCOLORS = 24;
 constexpr int RASTERCAPS = 38;
 constexpr int SIZEPALETTE = 104;
 constexpr int NUMRESERVED = 106;
+constexpr int RC_BITBLT = 0x0001;
 constexpr int RC_PALETTE = 0x0100;
 
 // Raster operations.

@@ -1,0 +1,73 @@
+// Block transfers between contexts: memory to screen, screen to memory, and within either.
+#include <cstring>
+#include <optional>
+
+#include "gdi/draw_target.h"
+
+namespace win16 {
+namespace {
+
+bool UsesSource(DWORD rop) {
+  return rop == SRCCOPY;
+}
+
+// The pixels of `box` copied out of `surface`, for a copy whose source and destination overlap.
+Surface CopyOut(const Surface& surface, const Box& box) {
+  Surface copy(box.Width(), box.Height(), surface.bitsPerPixel);
+  for (int row = 0; row < box.Height(); ++row) {
+    std::memcpy(copy.Row(row), surface.Row(box.top + row) + box.left * surface.bytesPerPixel,
+                copy.pitch);
+  }
+  return copy;
+}
+
+void CopyRows(Surface& destination, const Box& part, const Surface& source, int sourceX,
+              int sourceY) {
+  int size = destination.bytesPerPixel;
+  for (int row = 0; row < part.Height(); ++row) {
+    std::memcpy(destination.Row(part.top + row) + part.left * size,
+                source.Row(sourceY + row) + sourceX * size,
+                static_cast<std::size_t>(part.Width()) * size);
+  }
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+            int sourceY, DWORD rop) {
+  if (!UsesSource(rop)) return PatBlt(destination, x, y, width, height, rop);
+  const DeviceContext* to = FindDC(destination);
+  const DeviceContext* from = FindDC(source);
+  if (to == nullptr || from == nullptr) return FALSE;
+  if (width <= 0 || height <= 0) return TRUE;
+
+  DrawTarget target(*to);
+  const Surface& sourcePixels = TargetSurface(*from);
+  if (sourcePixels.bytesPerPixel != target.surface().bytesPerPixel) return FALSE;
+
+  // Only what lies inside the source surface is copied; the destination's clip does the rest.
+  POINT sourceOrigin = from->kind == DcKind::Display ? from->region.origin : POINT{0, 0};
+  Box wanted = Box::Sized(sourceX + sourceOrigin.x, sourceY + sourceOrigin.y, width, height);
+  Box available = wanted.Intersect({0, 0, sourcePixels.width, sourcePixels.height});
+  if (available.Empty()) return TRUE;
+  int shiftX = x + target.originX() - wanted.left;
+  int shiftY = y + target.originY() - wanted.top;
+  Box landing = available.Offset(shiftX, shiftY);
+
+  std::optional<Surface> overlapCopy;
+  if (&sourcePixels == &target.surface()) overlapCopy = CopyOut(sourcePixels, available);
+  const Surface& pixels = overlapCopy ? *overlapCopy : sourcePixels;
+  int pixelsLeft = overlapCopy ? available.left : 0;
+  int pixelsTop = overlapCopy ? available.top : 0;
+
+  for (const Box& clip : target.clip()) {
+    Box part = landing.Intersect(clip);
+    if (part.Empty()) continue;
+    CopyRows(target.surface(), part, pixels, part.left - shiftX - pixelsLeft,
+             part.top - shiftY - pixelsTop);
+    target.MarkChanged(part);
+  }
+  return TRUE;
+}
+
+}  // namespace win16

@@ -1,0 +1,48 @@
+// Where one drawing operation on a context writes: the context's surface, the device position
+// of its logical origin and the boxes it may touch. On a display context the boxes are the
+// visible rectangles that USER gave it, and whatever the operation changed is presented to the
+// host when the target goes out of scope.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "gdi/box.h"
+#include "gdi/gdi_state.h"
+#include "gdi/pixels.h"
+
+namespace win16 {
+
+class DrawTarget {
+ public:
+  explicit DrawTarget(const DeviceContext& dc);
+  ~DrawTarget();
+  DrawTarget(const DrawTarget&) = delete;
+  DrawTarget& operator=(const DrawTarget&) = delete;
+
+  Surface& surface() const { return surface_; }
+  std::span<const Box> clip() const { return clip_; }
+  Box ToDevice(const Box& logical) const { return logical.Offset(originX_, originY_); }
+  int originX() const { return originX_; }
+  int originY() const { return originY_; }
+
+  // Keeps drawing inside `deviceBox` as well (DrawText's rectangle).
+  void Restrict(const Box& deviceBox);
+  // Fills the part of `deviceBox` inside the clip.
+  void Fill(const Box& deviceBox, DWORD pixel, PixelOp op);
+  // Sets one device pixel when it lies inside the clip.
+  void Plot(int x, int y, DWORD pixel, PixelOp op);
+  bool Visible(int x, int y) const;
+  // Records that the caller wrote inside `deviceBox` directly.
+  void MarkChanged(const Box& deviceBox) { changed_ = changed_.Union(deviceBox); }
+
+ private:
+  Surface& surface_;
+  bool onScreen_;
+  int originX_;
+  int originY_;
+  std::vector<Box> clip_;
+  Box changed_;
+};
+
+}  // namespace win16

@@ -1,0 +1,65 @@
+#include "gdi/gdi_state.h"
+
+#include <new>
+
+namespace win16 {
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+// Far more than any screen of the platform's time held, yet small enough that a bogus size
+// cannot take the machine's memory.
+constexpr long long kMaxBitmapBytes = 256LL << 20;
+
+}  // namespace
+
+GdiState::GdiState()
+    : objects(Ctx().handles, HandleKind::GdiObject),
+      contexts(Ctx().handles, HandleKind::Dc),
+      icons(Ctx().handles, HandleKind::Icon) {
+  const Surface& screen = Ctx().host->Screen();
+  systemPalette = InitialSystemPalette(screen.bitsPerPixel);
+
+  auto addStock = [this](int index, auto value) {
+    stock[index] = objects.Add(std::make_unique<GdiObject>(GdiObject{value, ObjectOwner::Stock}));
+  };
+  addStock(WHITE_BRUSH, Brush{BrushStyle::Solid, kWhite});
+  addStock(LTGRAY_BRUSH, Brush{BrushStyle::Solid, RGB(192, 192, 192)});
+  addStock(GRAY_BRUSH, Brush{BrushStyle::Solid, RGB(128, 128, 128)});
+  addStock(DKGRAY_BRUSH, Brush{BrushStyle::Solid, RGB(64, 64, 64)});
+  addStock(BLACK_BRUSH, Brush{BrushStyle::Solid, kBlack});
+  addStock(NULL_BRUSH, Brush{BrushStyle::Null, kBlack});
+  addStock(WHITE_PEN, Pen{PS_SOLID, 1, kWhite});
+  addStock(BLACK_PEN, Pen{PS_SOLID, 1, kBlack});
+  addStock(NULL_PEN, Pen{PS_NULL, 1, kBlack});
+  addStock(SYSTEM_FONT, Font{16, 700, false, false, "System"});
+  addStock(DEFAULT_PALETTE, DefaultPalette(systemPalette));
+
+  defaultBitmap = objects.Add(std::make_unique<GdiObject>(
+      GdiObject{Bitmap{Surface(1, 1, screen.bitsPerPixel)}, ObjectOwner::Stock}));
+}
+
+GdiState::~GdiState() = default;
+
+HGDIOBJ AddGdiObject(GdiObject object) {
+  return Gdi().objects.Add(std::make_unique<GdiObject>(std::move(object)));
+}
+
+HBITMAP NewDeviceBitmap(int width, int height) {
+  int bitsPerPixel = Ctx().host->Screen().bitsPerPixel;
+  if (width <= 0 || height <= 0) return 0;
+  auto bytes = static_cast<long long>(width) * height * Surface::BytesPerPixel(bitsPerPixel);
+  if (bytes > kMaxBitmapBytes) return 0;
+  try {
+    return AddGdiObject(GdiObject{Bitmap{Surface(width, height, bitsPerPixel)}});
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+Surface& TargetSurface(const DeviceContext& dc) {
+  if (dc.kind == DcKind::Display) return Ctx().host->Screen();
+  return FindGdiObject<Bitmap>(dc.bitmap)->pixels;
+}
+
+}  // namespace win16

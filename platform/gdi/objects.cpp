@@ -1,0 +1,119 @@
+// Brushes, pens and fonts, and the calls that work on every kind of object.
+#include <algorithm>
+#include <cstring>
+
+#include "gdi/gdi_state.h"
+
+namespace win16 {
+namespace {
+
+bool SelectedAnywhere(HGDIOBJ object) {
+  for (const auto& [handle, dc] : Gdi().contexts) {
+    if (dc->brush == object || dc->pen == object || dc->font == object || dc->bitmap == object ||
+        dc->palette == object) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Swaps `object` into `slot` and gives back what was there.
+HGDIOBJ Swap(HGDIOBJ& slot, HGDIOBJ object) {
+  HGDIOBJ previous = slot;
+  slot = object;
+  return previous;
+}
+
+HGDIOBJ SelectBitmap(DeviceContext& dc, HBITMAP bitmap) {
+  // A bitmap lives in one memory context at a time, and never in a display context.
+  if (dc.kind != DcKind::Memory) return 0;
+  if (dc.bitmap != bitmap && SelectedAnywhere(bitmap)) return 0;
+  return Swap(dc.bitmap, bitmap);
+}
+
+int CopyRecord(const void* source, int sourceSize, int size, void* record) {
+  if (record == nullptr) return sourceSize;
+  int copied = std::clamp(size, 0, sourceSize);
+  std::memcpy(record, source, copied);
+  return copied;
+}
+
+int DescribeBitmap(const Bitmap& bitmap, int size, void* record) {
+  const Surface& pixels = bitmap.pixels;
+  BITMAP description{};
+  description.bmType = 0;
+  description.bmWidth = static_cast<SHORT>(pixels.width);
+  description.bmHeight = static_cast<SHORT>(pixels.height);
+  // Rows as the platform counts them: the bits of a row rounded up to whole words.
+  description.bmWidthBytes = static_cast<SHORT>((pixels.width * pixels.bitsPerPixel + 15) / 16 * 2);
+  description.bmPlanes = 1;
+  description.bmBitsPixel = static_cast<BYTE>(pixels.bitsPerPixel);
+  description.bmBits = nullptr;
+  return CopyRecord(&description, sizeof description, size, record);
+}
+
+}  // namespace
+
+HGDIOBJ GetStockObject(int index) {
+  if (index < 0 || index >= static_cast<int>(Gdi().stock.size())) return 0;
+  return Gdi().stock[index];
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+  return AddGdiObject(GdiObject{Brush{BrushStyle::Solid, color}});
+}
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+  if (style != PS_SOLID && style != PS_DOT && style != PS_NULL) style = PS_SOLID;
+  // Styled lines are one pixel wide whatever width they ask for, as the platform drew them.
+  if (style == PS_DOT || width < 1) width = 1;
+  return AddGdiObject(GdiObject{Pen{style, width, color}});
+}
+
+HFONT CreateFont(int height, int /*width*/, int /*escapement*/, int /*orientation*/, int weight,
+                 BYTE italic, BYTE underline, BYTE /*strikeOut*/, BYTE /*charSet*/,
+                 BYTE /*outPrecision*/, BYTE /*clipPrecision*/, BYTE /*quality*/,
+                 BYTE /*pitchAndFamily*/, LPCSTR face) {
+  return AddGdiObject(
+      GdiObject{Font{height, weight, italic != 0, underline != 0, face == nullptr ? "" : face}});
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  DeviceContext* context = FindDC(dc);
+  GdiObject* found = Gdi().objects.Find(object);
+  if (context == nullptr || found == nullptr) return 0;
+  return std::visit(
+      [&](const auto& value) -> HGDIOBJ {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, Brush>) return Swap(context->brush, object);
+        if constexpr (std::is_same_v<T, Pen>) return Swap(context->pen, object);
+        if constexpr (std::is_same_v<T, Font>) return Swap(context->font, object);
+        if constexpr (std::is_same_v<T, Bitmap>) return SelectBitmap(*context, object);
+        // Palettes go in through SelectPalette only.
+        return 0;
+      },
+      found->value);
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  GdiObject* found = Gdi().objects.Find(object);
+  if (found == nullptr || found->owner == ObjectOwner::Stock) return FALSE;
+  if (SelectedAnywhere(object)) return FALSE;
+  Gdi().objects.Remove(object);
+  return TRUE;
+}
+
+int GetObject(HGDIOBJ object, int size, void* record) {
+  GdiObject* found = Gdi().objects.Find(object);
+  if (found == nullptr) return 0;
+  if (const Bitmap* bitmap = std::get_if<Bitmap>(&found->value)) {
+    return DescribeBitmap(*bitmap, size, record);
+  }
+  if (const Palette* palette = std::get_if<Palette>(&found->value)) {
+    WORD count = static_cast<WORD>(palette->entries.size());
+    return CopyRecord(&count, sizeof count, size, record);
+  }
+  return 0;
+}
+
+}  // namespace win16

@@ -1,0 +1,31 @@
+#include "gdi/pixels.h"
+
+#include <algorithm>
+
+namespace win16 {
+
+void FillRow(Surface& surface, int x, int y, int count, DWORD value, PixelOp op) {
+  int size = surface.bytesPerPixel;
+  BYTE* start = surface.Row(y) + x * size;
+  if (op == PixelOp::Xor) {
+    BYTE pattern[4];
+    std::memcpy(pattern, &value, sizeof pattern);
+    for (int byte = 0; byte < count * size; ++byte) start[byte] ^= pattern[byte % size];
+    return;
+  }
+  if (size == 1) {
+    std::memset(start, static_cast<BYTE>(value), count);
+    return;
+  }
+  // One pixel, then the filled part doubled until the row is full.
+  std::memcpy(start, &value, size);
+  int filled = size;
+  int total = count * size;
+  while (filled < total) {
+    int chunk = std::min(filled, total - filled);
+    std::memcpy(start + filled, start, chunk);
+    filled += chunk;
+  }
+}
+
+}  // namespace win16
