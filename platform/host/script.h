@@ -1,4 +1,5 @@
 // The headless host's input script: one command a line, checked whole before the run starts.
+// Command words, button names, key names and key prefixes are matched ignoring letter case.
 #pragma once
 
 #include <string>
@@ -7,26 +8,25 @@
 #include <vector>
 
 #include "core/host.h"
+#include "host/key_names.h"
 
 namespace win16 {
 
-enum KeyModifier : BYTE { kShift = 1, kControl = 2, kAlt = 4 };
-
 struct ScriptCommand {
   enum class Verb {
-    Wait,        // milliseconds
-    Move,        // point
-    Press,       // button
-    Release,     // button
-    Click,       // button
-    Key,         // virtualKey, modifiers
-    KeyDown,     // virtualKey, modifiers
-    KeyUp,       // virtualKey, modifiers
-    Type,        // text
+    Wait,     // milliseconds
+    Move,     // point
+    Press,    // button
+    Release,  // button
+    Click,    // button
+    Key,      // virtualKey, modifiers
+    KeyDown,  // virtualKey, modifiers
+    KeyUp,    // virtualKey, modifiers
+    Type,     // text: the characters to type, one Latin-1 byte each
     Deactivate,
     Activate,
-    Shot,        // text: the PNG file
-    Hold,        // milliseconds
+    Shot,  // text: the PNG file
+    Hold,  // milliseconds
   };
   Verb verb;
   int line = 0;
@@ -34,7 +34,7 @@ struct ScriptCommand {
   POINT point{};
   MouseButton button = MouseButton::Left;
   WORD virtualKey = 0;
-  BYTE modifiers = 0;
+  Modifiers modifiers = 0;
   std::string text;
 };
 
@@ -44,9 +44,10 @@ struct Script {
 
 struct ScriptError {
   int line;
-  std::string message;
+  std::string message;  // what is wrong on that line, without the line number
 };
 
-std::variant<Script, ScriptError> ParseScript(std::string_view text);
+// Numbers lines from `firstLine`, so that text appended to a running script keeps counting.
+std::variant<Script, ScriptError> ParseScript(std::string_view text, int firstLine = 1);
 
 }  // namespace win16
