@@ -1,0 +1,128 @@
+// The private profile calls over profile files (see profile_text.h for the format and
+// profile_file.h for how files are replaced).
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/context.h"
+#include "kernel/profile_file.h"
+#include "kernel/profile_text.h"
+#include "kernel/text_buffers.h"
+#include "win16/kernel.h"
+
+namespace win16 {
+namespace {
+
+enum class Access { Read, Write };
+
+// A file named without a directory lives in the profile directory, which a write makes when it
+// is missing; any other name is a path of its own.
+std::optional<std::filesystem::path> LocateProfile(LPCSTR file, Access access) {
+  if (file == nullptr || *file == '\0') return std::nullopt;
+  std::filesystem::path name(file);
+  if (name.has_parent_path()) return name;
+  const std::filesystem::path& directory = Ctx().options.profileDirectory;
+  if (access == Access::Write && !directory.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+  }
+  return directory / name;
+}
+
+// Names are taken without surrounding blanks, as they are read from the file.
+std::string_view Name(LPCSTR name) {
+  std::string_view text(name);
+  std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string ProfileText(LPCSTR file) {
+  std::optional<std::filesystem::path> path = LocateProfile(file, Access::Read);
+  return path ? ReadProfileFile(*path).value_or(std::string{}) : std::string{};
+}
+
+// The names zero-separated with one more zero at the end; when they do not fit, the list is cut
+// and still ends in two zeros.
+int CopyNameList(const std::vector<std::string>& names, LPSTR buffer, int size) {
+  std::string list;
+  for (const std::string& name : names) list.append(name).push_back('\0');
+  if (list.size() + 1 <= static_cast<std::size_t>(size)) {
+    list.copy(buffer, list.size());
+    buffer[list.size()] = '\0';
+    return static_cast<int>(list.size());
+  }
+  if (size == 1) return CopyTextCut({}, buffer, size);
+  list.copy(buffer, static_cast<std::size_t>(size - 2));
+  buffer[size - 2] = '\0';
+  buffer[size - 1] = '\0';
+  return size - 2;
+}
+
+// The number at the start of a value: an optional sign and decimal digits, in 16 bits; 0 when
+// the value starts with no number.
+UINT LeadingNumber(std::string_view value) {
+  bool negative = !value.empty() && value.front() == '-';
+  if (!value.empty() && (value.front() == '-' || value.front() == '+')) value.remove_prefix(1);
+  DWORD number = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') break;
+    number = number * 10 + static_cast<DWORD>(c - '0');
+  }
+  return static_cast<UINT>(negative ? 0u - number : number);
+}
+
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != text.npos;
+}
+
+// Whether the write would read back as written: a line break would start a line of its own,
+// and a key with '=' or that reads as a comment or a section line would be another key.
+bool Representable(std::string_view section, LPCSTR key, LPCSTR value) {
+  if (HasLineBreak(section) || section.find(']') != section.npos) return false;
+  if (key != nullptr) {
+    std::string_view name = Name(key);
+    if (HasLineBreak(name) || name.find('=') != name.npos) return false;
+    if (!name.empty() && (name.front() == ';' || name.front() == '[')) return false;
+  }
+  return value == nullptr || !HasLineBreak(value);
+}
+
+}  // namespace
+}  // namespace win16
+
+using namespace win16;
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR file) {
+  if (buffer == nullptr || size <= 0) return 0;
+  std::string_view fallback = defaultValue ? std::string_view(defaultValue) : std::string_view{};
+  if (section == nullptr) return CopyTextCut(fallback, buffer, size);
+  std::string text = ProfileText(file);
+  if (key == nullptr) {
+    return CopyNameList(ListProfileKeys(text, Name(section)).value_or(std::vector<std::string>{}),
+                        buffer, size);
+  }
+  std::optional<std::string> value = FindProfileValue(text, Name(section), Name(key));
+  return CopyTextCut(value ? std::string_view(*value) : fallback, buffer, size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
+  if (section == nullptr || key == nullptr) return static_cast<UINT>(defaultValue);
+  std::optional<std::string> value = FindProfileValue(ProfileText(file), Name(section), Name(key));
+  return value ? LeadingNumber(*value) : static_cast<UINT>(defaultValue);
+}
+
+// A null value removes the key, a null key the whole section.
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+  if (section == nullptr || !Representable(Name(section), key, value)) return FALSE;
+  std::optional<std::filesystem::path> path = LocateProfile(file, Access::Write);
+  if (!path) return FALSE;
+  std::string_view sectionName = Name(section);
+  bool written = RewriteProfileFile(*path, [&](std::string_view current) {
+    if (key == nullptr) return RemoveProfileSection(current, sectionName);
+    if (value == nullptr) return RemoveProfileKey(current, sectionName, Name(key));
+    return SetProfileValue(current, sectionName, Name(key), value);
+  });
+  return written ? TRUE : FALSE;
+}
