@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 #include "core/surface.h"
 #include "win16/types.h"
@@ -38,10 +39,11 @@ struct HostEvent {
 // What the platform tells the host about its top-level windows, in z-order, topmost first.
 struct TopLevelWindow {
   HWND window;
-  RECT rect;      // screen coordinates
-  RECT caption;   // screen coordinates of the caption bar, empty when the window has none
-  bool covers;    // the window covers the whole screen (the saver window)
+  RECT rect;     // screen coordinates
+  RECT caption;  // screen coordinates of the caption bar, empty when the window has none
+  bool covers;   // the window covers the whole screen (the saver window)
   bool visible;
+  std::string title = {};  // the window's text, which a host shows as its own window's title
 };
 
 class Host {

@@ -1,0 +1,294 @@
+#include "host/sdl_host.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/sdl_keys.h"
+
+namespace win16 {
+namespace {
+
+bool SamePoint(POINT a, POINT b) {
+  return a.x == b.x && a.y == b.y;
+}
+
+bool SameColours(const std::array<RGBQUAD, 256>& a, const std::array<RGBQUAD, 256>& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
+HostEvent Event(HostEvent::Type type) {
+  HostEvent event{};
+  event.type = type;
+  return event;
+}
+
+std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return MouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+      return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE:
+      return MouseButton::Middle;
+    default:
+      return std::nullopt;
+  }
+}
+
+// SDL queues the text a key press types right behind the press; take it when it is there.
+std::optional<SDL_TextInputEvent> TakeTextOfKeyPress() {
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+      next.type != SDL_TEXTINPUT) {
+    return std::nullopt;
+  }
+  SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+  return next.text;
+}
+
+}  // namespace
+
+SdlHost::SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views,
+                 PointerControl pointerControl)
+    : session_(std::move(session)),
+      screen_(std::move(screen)),
+      views_(std::move(views)),
+      pointerControl_(pointerControl) {}
+
+SdlHost::~SdlHost() = default;
+
+DWORD SdlHost::Ticks() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<DWORD>(static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+                            static_cast<std::uint64_t>(now.tv_nsec) / 1000000);
+}
+
+std::optional<HostEvent> SdlHost::NextEvent(std::optional<DWORD> deadline) {
+  for (;;) {
+    if (!pending_.empty()) {
+      const HostEvent event = pending_.front();
+      pending_.pop_front();
+      return event;
+    }
+    Flush();
+    int timeout = -1;
+    if (deadline) {
+      const auto left = static_cast<std::int32_t>(*deadline - Ticks());
+      if (left <= 0) return std::nullopt;
+      timeout = left;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout) == 1) Translate(event);
+  }
+}
+
+void SdlHost::Present(const RECT& changed) {
+  changed_.Add(Intersection(
+      changed, RECT{0, 0, static_cast<SHORT>(screen_.width), static_cast<SHORT>(screen_.height)}));
+  // A full-screen view shows its first picture at once: the program may be busy for a while
+  // before it next waits (the saver decodes its pictures right after its window turns black).
+  for (const auto& view : views_.Views()) {
+    if (view->kind == ViewKind::FullScreen && !view->drawn) {
+      Flush();
+      return;
+    }
+  }
+}
+
+bool SdlHost::NeedsFlush() const {
+  if (!changed_.Empty()) return true;
+  if (screen_.Indexed() && !SameColours(screen_.palette, shownPalette_)) return true;
+  return std::any_of(views_.Views().begin(), views_.Views().end(),
+                     [](const auto& view) { return view->needsWholeRedraw; });
+}
+
+void SdlHost::Flush() {
+  if (!NeedsFlush()) return;
+  // A new system palette changes the colour of every pixel on the screen.
+  const bool paletteChanged = screen_.Indexed() && !SameColours(screen_.palette, shownPalette_);
+  shownPalette_ = screen_.palette;
+  std::vector<SDL_Rect> sent;
+  for (const auto& view : views_.Views()) {
+    SDL_Window* window = view->window.get();
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (target == nullptr) continue;
+    sent.clear();
+    if (view->kind == ViewKind::Cover) {
+      if (view->needsWholeRedraw) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        sent.push_back(SDL_Rect{0, 0, target->w, target->h});
+      }
+    } else if (view->needsWholeRedraw || paletteChanged) {
+      sent.push_back(CopyScreenArea(screen_, view->area, view->Origin(), *target));
+    } else {
+      for (const RECT& area : changed_.Areas()) {
+        const SDL_Rect written =
+            CopyScreenArea(screen_, Intersection(area, view->area), view->Origin(), *target);
+        if (written.w > 0) sent.push_back(written);
+      }
+    }
+    std::erase_if(sent, [](const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; });
+    if (!sent.empty()) {
+      SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
+    }
+    view->needsWholeRedraw = false;
+    view->drawn = true;
+  }
+  changed_.Clear();
+}
+
+void SdlHost::MoveCursor(POINT point) {
+  pointer_ = point;
+  if (pointerControl_ == PointerControl::Foreign) return;
+  if (View* view = views_.Showing(point)) {
+    SDL_WarpMouseInWindow(view->window.get(), point.x - view->area.left, point.y - view->area.top);
+    return;
+  }
+  const SDL_Point onDesktop = views_.OnDesktop(point);
+  SDL_WarpMouseGlobal(onDesktop.x, onDesktop.y);
+}
+
+void SdlHost::ShowPointer(bool visible) {
+  if (pointerControl_ == PointerControl::Foreign) return;
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) {
+  views_.Follow(windows);
+  // New host windows start with the desktop's pointer; give them the one the platform shows.
+  if (pointerControl_ == PointerControl::Ours) SDL_SetCursor(nullptr);
+}
+
+void SdlHost::Translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      TranslateKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      TranslateKeyUp(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      TranslateText(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      TranslateMotion(event.motion.windowID, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      TranslateButton(event.button);
+      break;
+    case SDL_WINDOWEVENT:
+      TranslateWindowEvent(event.window);
+      break;
+    case SDL_QUIT:
+      Queue(Event(HostEvent::Type::Terminate));
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::TranslateKeyDown(const SDL_KeyboardEvent& key) {
+  const std::optional<WORD> virtualKey = VirtualKeyFor(key.keysym);
+  const std::optional<SDL_TextInputEvent> text = TakeTextOfKeyPress();
+  const std::string typed = text ? Latin1Characters(text->text) : std::string();
+  if (!virtualKey) {
+    TranslateText(typed.c_str());
+    return;
+  }
+  HostEvent down = Event(HostEvent::Type::KeyDown);
+  down.virtualKey = *virtualKey;
+  down.character = typed.empty() ? ControlCharacterFor(*virtualKey, ModifiersOf(key.keysym.mod))
+                                 : static_cast<BYTE>(typed[0]);
+  Queue(down);
+  for (std::size_t i = 1; i < typed.size(); ++i) {
+    HostEvent more = Event(HostEvent::Type::Char);
+    more.character = static_cast<BYTE>(typed[i]);
+    Queue(more);
+  }
+}
+
+void SdlHost::TranslateKeyUp(const SDL_KeyboardEvent& key) {
+  const std::optional<WORD> virtualKey = VirtualKeyFor(key.keysym);
+  if (!virtualKey) return;
+  HostEvent up = Event(HostEvent::Type::KeyUp);
+  up.virtualKey = *virtualKey;
+  Queue(up);
+}
+
+void SdlHost::TranslateText(const char* text) {
+  for (const char character : Latin1Characters(text)) {
+    HostEvent typed = Event(HostEvent::Type::Char);
+    typed.character = static_cast<BYTE>(character);
+    Queue(typed);
+  }
+}
+
+std::optional<POINT> SdlHost::ScreenPoint(Uint32 windowId, int x, int y) const {
+  const View* view = views_.WithId(windowId);
+  if (view == nullptr) return std::nullopt;
+  const int screenX = std::clamp(view->area.left + x, 0, screen_.width - 1);
+  const int screenY = std::clamp(view->area.top + y, 0, screen_.height - 1);
+  return POINT{static_cast<SHORT>(screenX), static_cast<SHORT>(screenY)};
+}
+
+void SdlHost::TranslateMotion(Uint32 windowId, int x, int y) {
+  const std::optional<POINT> point = ScreenPoint(windowId, x, y);
+  if (!point || (pointer_ && SamePoint(*point, *pointer_))) return;
+  pointer_ = point;
+  HostEvent move = Event(HostEvent::Type::MouseMove);
+  move.point = *point;
+  Queue(move);
+}
+
+void SdlHost::TranslateButton(const SDL_MouseButtonEvent& button) {
+  const std::optional<MouseButton> which = ButtonOf(button.button);
+  if (!which) return;
+  // The platform presses at its own cursor position: bring it to where the press happened.
+  TranslateMotion(button.windowID, button.x, button.y);
+  const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+  HostEvent press = Event(down ? HostEvent::Type::ButtonDown : HostEvent::Type::ButtonUp);
+  press.button = *which;
+  Queue(press);
+}
+
+void SdlHost::TranslateWindowEvent(const SDL_WindowEvent& event) {
+  View* view = views_.WithId(event.windowID);
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      FollowActivation();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (view != nullptr) view->needsWholeRedraw = true;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      if (view == nullptr || view->kind == ViewKind::Cover) break;
+      if (view->kind == ViewKind::WholeScreen) {
+        // The window is the whole screen: closing it ends the program.
+        Queue(Event(HostEvent::Type::Terminate));
+      } else {
+        HostEvent close = Event(HostEvent::Type::Close);
+        close.window = view->owner;
+        Queue(close);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// The program is active while any of its host windows has the keyboard; focus passing
+// between them changes nothing.
+void SdlHost::FollowActivation() {
+  const bool active = SDL_GetKeyboardFocus() != nullptr;
+  if (active == active_) return;
+  active_ = active;
+  Queue(Event(active ? HostEvent::Type::Activate : HostEvent::Type::Deactivate));
+}
+
+}  // namespace win16

@@ -1,0 +1,69 @@
+// The SDL2 display backend: the screen is the real display. Input comes from SDL's event queue,
+// time from the monotonic clock, and the screen goes out through the views of sdl_views.h.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <memory>
+
+#include "core/host.h"
+#include "host/sdl_present.h"
+#include "host/sdl_views.h"
+
+namespace win16 {
+
+// SDL's video subsystem for as long as the host lives.
+class SdlSession {
+ public:
+  SdlSession() = default;
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+  ~SdlSession() { SDL_Quit(); }
+};
+
+// Whether the host may change the pointer: not in a window that belongs to another program.
+enum class PointerControl { Ours, Foreign };
+
+class SdlHost final : public Host {
+ public:
+  SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views,
+          PointerControl pointerControl);
+  ~SdlHost() override;
+
+  Surface& Screen() override { return screen_; }
+  DWORD Ticks() override;
+  std::optional<HostEvent> NextEvent(std::optional<DWORD> deadline) override;
+  void Present(const RECT& changed) override;
+  void MoveCursor(POINT point) override;
+  void ShowPointer(bool visible) override;
+  void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
+
+ private:
+  void Flush();
+  bool NeedsFlush() const;
+  void Translate(const SDL_Event& event);
+  void TranslateKeyDown(const SDL_KeyboardEvent& key);
+  void TranslateKeyUp(const SDL_KeyboardEvent& key);
+  void TranslateText(const char* text);
+  void TranslateMotion(Uint32 windowId, int x, int y);
+  void TranslateButton(const SDL_MouseButtonEvent& button);
+  void TranslateWindowEvent(const SDL_WindowEvent& event);
+  void FollowActivation();
+  std::optional<POINT> ScreenPoint(Uint32 windowId, int x, int y) const;
+  void Queue(HostEvent event) { pending_.push_back(event); }
+
+  std::unique_ptr<SdlSession> session_;  // first, so that SDL ends after every window
+  Surface screen_;
+  ViewSet views_;
+  PointerControl pointerControl_;
+  ChangedAreas changed_;
+  std::array<RGBQUAD, 256> shownPalette_{};
+  std::deque<HostEvent> pending_;
+  // Where the platform last learnt the pointer is; a motion event to that same point (such as
+  // the one a warp causes) is no move.
+  std::optional<POINT> pointer_;
+  bool active_ = true;
+};
+
+}  // namespace win16

@@ -1,0 +1,143 @@
+// Making the SDL host: SDL's video subsystem, the screen's format and the views it starts with.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <charconv>
+#include <cstdlib>
+
+#include "host/backends.h"
+#include "host/sdl_host.h"
+
+namespace win16 {
+namespace {
+
+constexpr int kDefaultBitsPerPixel = 8;
+
+// The display SDL is asked to open, as the user named it.
+std::string DisplayName() {
+  for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return std::string(variable) + "=" + value;
+  }
+  return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+std::unique_ptr<SdlSession> OpenSession(std::string& error) {
+  // Shared-memory images instead of a software OpenGL stack: a tenth of the memory, and the
+  // first frame three times sooner.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The desktop's own screen saver and power saving stay in charge.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A host window's close request is the platform's to answer, even for the last window.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = "cannot open the display " + DisplayName() + ": " + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_EnableScreenSaver();
+  return std::make_unique<SdlSession>();
+}
+
+std::optional<DesktopLayout> ReadLayout(std::string& error) {
+  DesktopLayout layout{};
+  const int displays = SDL_GetNumVideoDisplays();
+  if (displays < 1 || SDL_GetDisplayBounds(0, &layout.primary) != 0) {
+    error = "cannot read the size of the display " + DisplayName() + ": " + SDL_GetError();
+    return std::nullopt;
+  }
+  for (int i = 1; i < displays; ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0) layout.others.push_back(bounds);
+  }
+  return layout;
+}
+
+std::unique_ptr<View> WholeScreenView(SdlWindow window, int width, int height) {
+  return std::make_unique<View>(
+      View{std::move(window), ViewKind::WholeScreen, 0,
+           RECT{0, 0, static_cast<SHORT>(width), static_cast<SHORT>(height)}});
+}
+
+// An X window id as xscreensaver writes it: decimal, or hexadecimal after "0x".
+std::optional<std::uintptr_t> ParseWindowNumber(std::string_view text) {
+  const bool hex = text.starts_with("0x") || text.starts_with("0X");
+  const std::string_view digits = hex ? text.substr(2) : text;
+  std::uintptr_t id = 0;
+  const auto [end, failure] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), id, hex ? 16 : 10);
+  if (failure != std::errc() || end != digits.data() + digits.size() || id == 0) {
+    return std::nullopt;
+  }
+  return id;
+}
+
+// "root" is the window xscreensaver names in XSCREENSAVER_WINDOW, or else the screen's root.
+std::optional<std::uintptr_t> DrawingRoot() {
+  if (const char* named = std::getenv("XSCREENSAVER_WINDOW"); named != nullptr) {
+    if (std::optional<std::uintptr_t> id = ParseWindowNumber(named)) return id;
+  }
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // SDL keeps the X connection to itself; a window of its own is the way to reach it.
+  SdlWindow probe(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN));
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (probe && SDL_GetWindowWMInfo(probe.get(), &info) && info.subsystem == SDL_SYSWM_X11) {
+    return DefaultRootWindow(info.info.x11.display);
+  }
+#endif
+  return std::nullopt;
+}
+
+std::optional<std::uintptr_t> WindowId(std::string_view text) {
+  return text == "root" ? DrawingRoot() : ParseWindowNumber(text);
+}
+
+}  // namespace
+
+std::unique_ptr<Host> MakeSdlHost(std::optional<ScreenFormat> format, std::string& error) {
+  std::unique_ptr<SdlSession> session = OpenSession(error);
+  if (!session) return nullptr;
+  if (format) {
+    SdlWindow window(SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      format->width, format->height, SDL_WINDOW_SHOWN));
+    if (!window) {
+      error = "cannot open a window on the display " + DisplayName() + ": " + SDL_GetError();
+      return nullptr;
+    }
+    return std::make_unique<SdlHost>(
+        std::move(session), Surface(format->width, format->height, format->bitsPerPixel),
+        ViewSet(WholeScreenView(std::move(window), format->width, format->height)),
+        PointerControl::Ours);
+  }
+  std::optional<DesktopLayout> layout = ReadLayout(error);
+  if (!layout) return nullptr;
+  Surface screen(layout->primary.w, layout->primary.h, kDefaultBitsPerPixel);
+  return std::make_unique<SdlHost>(std::move(session), std::move(screen),
+                                   ViewSet(std::move(*layout)), PointerControl::Ours);
+}
+
+std::unique_ptr<Host> MakeSdlHostInWindow(std::string_view window, std::string& error) {
+  std::unique_ptr<SdlSession> session = OpenSession(error);
+  if (!session) return nullptr;
+  const std::optional<std::uintptr_t> id = WindowId(window);
+  if (!id) {
+    error = "\"" + std::string(window) + "\" is not an X window id (decimal or 0x hex)";
+    return nullptr;
+  }
+  SdlWindow foreign(SDL_CreateWindowFrom(reinterpret_cast<const void*>(*id)));
+  if (!foreign) {
+    error = "cannot show the screen in the X window " + std::string(window) + " on " +
+            DisplayName() + ": " + SDL_GetError();
+    return nullptr;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(foreign.get(), &width, &height);
+  Surface screen(width, height, kDefaultBitsPerPixel);
+  return std::make_unique<SdlHost>(std::move(session), std::move(screen),
+                                   ViewSet(WholeScreenView(std::move(foreign), width, height)),
+                                   PointerControl::Foreign);
+}
+
+}  // namespace win16
