@@ -140,6 +140,10 @@ constexpr UINT MB_ICONINFORMATION = 0x0040;
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)
+#define IDI_HAND MAKEINTRESOURCE(32513)
+#define IDI_QUESTION MAKEINTRESOURCE(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
+#define IDI_ASTERISK MAKEINTRESOURCE(32516)
 
 struct WNDCLASS {
   UINT style;
@@ -315,6 +319,17 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 BOOL IsDialogMessage(HWND dialog, MSG* message);
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void MessageBeep(UINT type);
+
+// System menus.
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+// The window's own changeable copy of the system menu; with `revert` the default one is put
+// back and 0 returned.
+HMENU GetSystemMenu(HWND window, BOOL revert);
+// Returns the item's previous state, or -1 when the menu has no such item.
+int EnableMenuItem(HMENU menu, UINT item, UINT flags);
 
 // Help engine.
 constexpr UINT HELP_CONTEXT = 0x0001;

@@ -1,0 +1,20 @@
+// The module's identity as the desktop sees it, and its resources.
+#include "module_resources.h"
+#include "win16/module.h"
+
+namespace win16 {
+
+const ModuleDefinition& TheModule() {
+  static const ModuleDefinition module{
+      .moduleName = "VARNEL1",
+      .description = "SCRNSAVE:  Brindlemark",
+      .expectedVersion = 0x030A,
+      .exports = {{1, "SCREENSAVERPROC"},
+                  {2, "SCREENSAVERCONFIGUREDIALOG"},
+                  {3, "ARROWCONTROLPROC"}},
+      .resources = ModuleResources(),
+  };
+  return module;
+}
+
+}  // namespace win16

@@ -1,0 +1,15 @@
+// The saver window's procedure: a random picture centred on black, one second after start and
+// then after every delay.
+#pragma once
+
+#include "win16/windows.h"
+
+constexpr UINT kPictureTimerId = 200;
+
+extern UINT PictureTimer;
+extern RECT ClientRect;
+
+LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void ClearToBlack(HWND window, HDC dc, RECT* rect);
+SHORT RandomInRange(SHORT low, SHORT count);
+void SeedRandomSource(WORD seed);
