@@ -20,8 +20,12 @@ Platform::~Platform() {
   host.reset();
 }
 
-Platform& Ctx() { return *running; }
-bool PlatformRunning() { return running != nullptr; }
+Platform& Ctx() {
+  return *running;
+}
+bool PlatformRunning() {
+  return running != nullptr;
+}
 
 HINSTANCE StartPlatform(std::unique_ptr<Host> host, const ModuleDefinition& module,
                         PlatformOptions options) {
@@ -35,6 +39,8 @@ HINSTANCE StartPlatform(std::unique_ptr<Host> host, const ModuleDefinition& modu
   return running->kernel->moduleInstance;
 }
 
-void StopPlatform() { running.reset(); }
+void StopPlatform() {
+  running.reset();
+}
 
 }  // namespace win16

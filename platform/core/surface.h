@@ -20,9 +20,7 @@ struct Surface {
         pitch(width * bytesPerPixel),
         pixels(static_cast<std::size_t>(pitch) * height) {}
 
-  static int BytesPerPixel(int bitsPerPixel) {
-    return bitsPerPixel <= 8 ? 1 : bitsPerPixel / 8;
-  }
+  static int BytesPerPixel(int bitsPerPixel) { return bitsPerPixel <= 8 ? 1 : bitsPerPixel / 8; }
   bool Indexed() const { return bitsPerPixel <= 8; }
   BYTE* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * pitch; }
   const BYTE* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * pitch; }

@@ -67,7 +67,9 @@ std::unique_ptr<Host> MakeHost(const StartupRequest& request, const HostSettings
   return MakeHeadless(settings, error);
 }
 
-const char* LookUpEnvironment(const char* name) { return std::getenv(name); }
+const char* LookUpEnvironment(const char* name) {
+  return std::getenv(name);
+}
 
 int Run(const StartupRequest& request) {
   const ModuleDefinition& module = TheModule();

@@ -33,6 +33,8 @@ void PrintHelp(std::ostream& out) {
          "  WIN16_TICKS        headless: the tick count at start, in milliseconds\n";
 }
 
-void PrintVersion(std::ostream& out) { out << "brindlemark " << BRINDLEMARK_VERSION << '\n'; }
+void PrintVersion(std::ostream& out) {
+  out << "brindlemark " << BRINDLEMARK_VERSION << '\n';
+}
 
 }  // namespace win16

@@ -27,8 +27,8 @@ enum class DisplayKind { Headless, Sdl };
 
 struct HostSettings {
   DisplayKind display = DisplayKind::Headless;
-  std::optional<ScreenFormat> screen;      // nullopt: the backend's default
-  std::optional<std::string> scriptPath;   // "-" for standard input
+  std::optional<ScreenFormat> screen;     // nullopt: the backend's default
+  std::optional<std::string> scriptPath;  // "-" for standard input
   std::filesystem::path profileDirectory;
   std::uint32_t startTicks = 0;
 };
