@@ -26,4 +26,8 @@ std::unique_ptr<Host> MakeHeadlessHost(ScreenFormat format, DWORD startTicks, Sc
 // returns null and says why in `error`.
 std::unique_ptr<Host> MakeSdlHost(std::optional<ScreenFormat> format, std::string& error);
 
+// Runs the screen inside an existing X window, as xscreensaver asks: `window` is "root" or the
+// window's id (decimal or 0x hex).
+std::unique_ptr<Host> MakeSdlHostInWindow(std::string_view window, std::string& error);
+
 }  // namespace win16
