@@ -1,5 +1,6 @@
 #include "support/golden.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -13,9 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path GoldenFile(std::string_view name, std::string_view suffix) {
-  return fs::path(BRINDLEMARK_SOURCE_DIR) / "tests" / "golden" /
-         (std::string(name) + std::string(suffix) + ".png");
+fs::path ActualFile(const fs::path& reference) {
+  fs::path actual = reference;
+  actual.replace_filename(reference.stem().string() + "-ACTUAL.png");
+  return actual;
 }
 
 bool UpdateRequested() {
@@ -53,20 +55,22 @@ std::string Differences(const RgbImage& expected, const RgbImage& actual,
     return text.str();
   }
   std::size_t differing = 0;
-  int firstX = -1, firstY = -1;
-  RECT box{SHORT(actual.width), SHORT(actual.height), 0, 0};
+  int firstX = 0, firstY = 0;
+  int left = actual.width, top = actual.height, right = 0, bottom = 0;
   for (int y = 0; y < actual.height; ++y) {
     for (int x = 0; x < actual.width; ++x) {
       if (Close(expected.At(x, y), actual.At(x, y), tolerance.channel)) continue;
       if (differing++ == 0) firstX = x, firstY = y;
-      box = RECT{std::min<SHORT>(box.left, x), std::min<SHORT>(box.top, y),
-                 std::max<SHORT>(box.right, x + 1), std::max<SHORT>(box.bottom, y + 1)};
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
     }
   }
   if (differing <= tolerance.pixels) return {};
-  text << differing << " pixels differ, within (" << box.left << ", " << box.top << ") to ("
-       << box.right << ", " << box.bottom << "); the first at (" << firstX << ", " << firstY
-       << ") is " << Describe(actual.At(firstX, firstY)) << ", the reference has "
+  text << differing << " pixels differ, within (" << left << ", " << top << ") to (" << right
+       << ", " << bottom << "); the first at (" << firstX << ", " << firstY << ") is "
+       << Describe(actual.At(firstX, firstY)) << ", the reference has "
        << Describe(expected.At(firstX, firstY));
   return text.str();
 }
@@ -75,8 +79,14 @@ std::string Differences(const RgbImage& expected, const RgbImage& actual,
 
 ::testing::AssertionResult MatchesGolden(const RgbImage& image, std::string_view name,
                                          GoldenTolerance tolerance) {
-  const fs::path reference = GoldenFile(name, "");
-  const fs::path actual = GoldenFile(name, "-ACTUAL");
+  const fs::path reference =
+      fs::path(BRINDLEMARK_SOURCE_DIR) / "tests" / "golden" / (std::string(name) + ".png");
+  return MatchesReference(image, reference, tolerance);
+}
+
+::testing::AssertionResult MatchesReference(const RgbImage& image, const fs::path& reference,
+                                            GoldenTolerance tolerance) {
+  const fs::path actual = ActualFile(reference);
   if (UpdateRequested() || !fs::exists(reference)) {
     std::cerr << "golden: wrote the reference " << reference.string()
               << "; look at it before committing it\n";
@@ -93,8 +103,9 @@ std::string Differences(const RgbImage& expected, const RgbImage& actual,
   }
   const ::testing::AssertionResult written = Write(actual, image);
   if (!written) return written;
-  return ::testing::AssertionFailure() << name << " does not match its reference: " << differences
-                                       << "; the image drawn is in " << actual.string();
+  return ::testing::AssertionFailure()
+         << "the image does not match " << reference.string() << ": " << differences
+         << "; the image drawn is in " << actual.string();
 }
 
 }  // namespace win16

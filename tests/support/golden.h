@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string_view>
 
 #include "host/png_image.h"
@@ -22,5 +23,10 @@ struct GoldenTolerance {
 // reference is rewritten instead.
 ::testing::AssertionResult MatchesGolden(const RgbImage& image, std::string_view name,
                                          GoldenTolerance tolerance = {});
+
+// The same against any reference file; the mismatch goes to <stem>-ACTUAL.png beside it.
+::testing::AssertionResult MatchesReference(const RgbImage& image,
+                                            const std::filesystem::path& reference,
+                                            GoldenTolerance tolerance = {});
 
 }  // namespace win16
