@@ -1,0 +1,25 @@
+// Converting a DIB's pixel bits into a device bitmap in the screen's format.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "core/surface.h"
+#include "gdi/dib_colors.h"
+#include "gdi/dib_header.h"
+
+namespace win16 {
+
+// The device pixel that each colour index of a DIB of 8 bits or fewer stands for: each table
+// entry is matched once, never each pixel. Indices past the table give black.
+std::array<DWORD, 256> IndexPixels(const DibFormat& format, DeviceColors& colors);
+
+// Fills `target` from the bits, which lie in `bits` (from their first byte to the end of the
+// memory that holds them). `target` starts zero-filled, which is black in every screen
+// format; pixels that compressed data skips stay so. False, with the target in no defined
+// state, when the bits run past their memory or compressed data runs past the image or ends
+// without its end-of-bitmap code.
+bool DecodeDib(const DibFormat& format, std::span<const BYTE> bits, DeviceColors& colors,
+               Surface& target);
+
+}  // namespace win16

@@ -1,0 +1,46 @@
+// Turning a row of 8-bit colour indices into device pixels through a 256-entry table: the
+// inner loop of every palette-based DIB conversion. Vector kernels run where the processor
+// has them; all kernels give the same pixels.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "win16/types.h"
+
+namespace win16 {
+
+enum class LookupKernel : BYTE {
+  Scalar,
+  Avx2,    // 16-entry byte shuffles combined into 256 entries
+  Avx512,  // 128-entry two-table byte permutes (AVX-512 VBMI)
+};
+
+// The fastest kernel this processor runs; chosen once.
+LookupKernel BestLookupKernel();
+// Every kernel this processor runs, Scalar first.
+std::vector<LookupKernel> SupportedLookupKernels();
+
+// out[i] = table[indices[i]] for `count` bytes.
+void LookupBytes(const BYTE* indices, BYTE* out, std::size_t count,
+                 const std::array<BYTE, 256>& table, LookupKernel kernel = BestLookupKernel());
+// A table of 32-bit pixels, kept as well split into its four bytes for the vector kernels.
+class DwordTable {
+ public:
+  explicit DwordTable(const std::array<DWORD, 256>& entries);
+  const std::array<DWORD, 256>& entries() const { return entries_; }
+  // Byte `byte` (0 lowest) of every entry.
+  const std::array<BYTE, 256>& plane(int byte) const { return planes_[byte]; }
+
+ private:
+  std::array<DWORD, 256> entries_;
+  std::array<std::array<BYTE, 256>, 4> planes_;
+};
+
+// The same with 32-bit entries, written to `out` (4 × count bytes, any alignment) lowest byte
+// first.
+void LookupDwords(const BYTE* indices, BYTE* out, std::size_t count, const DwordTable& table,
+                  LookupKernel kernel = BestLookupKernel());
+
+}  // namespace win16
