@@ -93,6 +93,11 @@ std::string_view LineEndOf(std::string_view text) {
                                                                                        : "\n";
 }
 
+// A last line may lack its line end, or hold only the CR of one.
+bool EndsLine(std::string_view text, const Line& line) {
+  return line.next > line.begin && text[line.next - 1] == '\n';
+}
+
 bool IsBlankLine(std::string_view text, const Line& line) {
   return Trim(text.substr(line.begin, line.end - line.begin)).empty();
 }
@@ -115,7 +120,7 @@ std::string InsertIntoSection(std::string_view text, const std::vector<Line>& li
   std::size_t last = section.end - 1;
   while (last > section.header && IsBlankLine(text, lines[last])) --last;
   std::string_view lineEnd = LineEndOf(text);
-  std::string inserted = lines[last].next == lines[last].end ? std::string(lineEnd) : "";
+  std::string inserted = EndsLine(text, lines[last]) ? "" : std::string(lineEnd);
   inserted += KeyLine(key, value, lineEnd);
   return Spliced(text, lines[last].next, lines[last].next, inserted);
 }
@@ -125,7 +130,7 @@ std::string AppendSection(std::string_view text, const std::vector<Line>& lines,
   std::string_view lineEnd = LineEndOf(text);
   std::string out(text);
   if (!lines.empty()) {
-    if (lines.back().next == lines.back().end) out += lineEnd;
+    if (!EndsLine(text, lines.back())) out += lineEnd;
     if (!IsBlankLine(text, lines.back())) out += lineEnd;
   }
   out.append("[").append(section).append("]").append(lineEnd);
