@@ -6,6 +6,7 @@
 
 UINT PictureTimer;
 RECT ClientRect;
+WORD PictureDelayLeft;
 
 namespace {
 
@@ -15,8 +16,6 @@ constexpr UINT kFirstPictureDelay = 1000;
 constexpr WORD kLongestStepSeconds = 65;
 
 DWORD RandomState = 1;
-// Seconds of the current delay still to wait after the running timer step.
-WORD RemainingDelaySeconds;
 
 WORD NextRandom() {
   RandomState = RandomState * 214013u + 2531011u;
@@ -25,7 +24,7 @@ WORD NextRandom() {
 
 void RestartTimer(HWND window, WORD seconds) {
   WORD step = seconds > kLongestStepSeconds ? kLongestStepSeconds : seconds;
-  RemainingDelaySeconds = seconds - step;
+  PictureDelayLeft = seconds - step;
   KillTimer(window, kPictureTimerId);
   PictureTimer = SetTimer(window, kPictureTimerId, static_cast<UINT>(step * 1000), nullptr);
 }
@@ -61,8 +60,8 @@ void ShowNextPicture(HWND window) {
 }
 
 void OnTimer(HWND window) {
-  if (RemainingDelaySeconds != 0) {
-    RestartTimer(window, RemainingDelaySeconds);
+  if (PictureDelayLeft != 0) {
+    RestartTimer(window, PictureDelayLeft);
     return;
   }
   ShowNextPicture(window);

@@ -8,6 +8,9 @@ constexpr UINT kPictureTimerId = 200;
 
 extern UINT PictureTimer;
 extern RECT ClientRect;
+// Seconds of the current delay still to wait after the running timer step: a delay longer than
+// the 16-bit timer interval holds is waited out in several steps.
+extern WORD PictureDelayLeft;
 
 LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void ClearToBlack(HWND window, HDC dc, RECT* rect);

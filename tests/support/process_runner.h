@@ -62,6 +62,8 @@ class ProcessRunner {
   // The program's working directory: screenshots named without a directory land here.
   const std::filesystem::path& workDirectory() const { return work_.path(); }
   const std::filesystem::path& profileDirectory() const { return profiles_.path(); }
+  // XDG_RUNTIME_DIR of every run: where the instance lock lives.
+  const std::filesystem::path& runtimeDirectory() const { return runtime_.path(); }
   std::optional<std::string> ReadProfile(std::string_view fileName) const;
   void WriteProfile(std::string_view fileName, std::string_view contents) const;
 

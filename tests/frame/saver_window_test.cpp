@@ -1,0 +1,171 @@
+// The saver window's dismissal rules, message by message.
+#include <gtest/gtest.h>
+
+#include "frame/saver_main.h"
+#include "frame/saver_window.h"
+#include "show/saver_strings.h"
+#include "support/module_state.h"
+
+namespace win16 {
+namespace {
+
+class SaverWindowTest : public ModuleTest {
+ protected:
+  SaverWindowTest() {
+    InstanceHandle = platform().instance();
+    LoadString(InstanceHandle, kSaverNameString, SaverNameBuffer, kSaverNameSize);
+    EXPECT_EQ(InitSaverWindow(InstanceHandle, 0, SW_SHOWNORMAL, nullptr), 1);
+    DiscardQueue();
+  }
+
+  // Messages that the window's making queued are not what these tests look at.
+  void DiscardQueue() {
+    MSG message;
+    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
+    }
+  }
+
+  void ProtectWithPassword() {
+    platform().WriteProfile("control.ini", "[ScreenSaver.Quorvellandine]\n=1\n");
+  }
+
+  LRESULT Send(UINT message, WPARAM wParam = 0) {
+    return DefaultSaverProc(SaverWindow, message, wParam, 0);
+  }
+  LRESULT MoveTo(SHORT x, SHORT y) {
+    SetCursorPos(x, y);
+    DiscardQueue();
+    return Send(WM_MOUSEMOVE);
+  }
+
+  bool ClosePosted() {
+    MSG message;
+    return PeekMessage(&message, SaverWindow, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0;
+  }
+};
+
+TEST_F(SaverWindowTest, TheFirstMoveOnlyTakesTheReference) {
+  MoveTo(100, 100);
+  EXPECT_EQ(ReferenceTaken, 1);
+  EXPECT_EQ(ReferencePoint.x, 100);
+  EXPECT_EQ(ReferencePoint.y, 100);
+  EXPECT_FALSE(ClosePosted());
+}
+
+TEST_F(SaverWindowTest, MovesOfMoreThanThreePixelsEndTheShow) {
+  struct Case {
+    SHORT dx, dy;
+    bool ends;
+  };
+  const Case cases[] = {{3, 0, false}, {2, 1, false}, {-1, -2, false}, {0, 3, false},
+                        {4, 0, true},  {2, 2, true},  {-4, 0, true},   {-2, -2, true}};
+  for (const Case& entry : cases) {
+    ReferenceTaken = 0;
+    ClosePending = 0;
+    MoveTo(200, 200);
+    MoveTo(static_cast<SHORT>(200 + entry.dx), static_cast<SHORT>(200 + entry.dy));
+    EXPECT_EQ(ClosePosted(), entry.ends) << entry.dx << ", " << entry.dy;
+    EXPECT_EQ(ClosePending, entry.ends ? 1 : 0);
+  }
+}
+
+TEST_F(SaverWindowTest, LosingTheActivationIsACursorCheck) {
+  Send(WM_ACTIVATEAPP, FALSE);
+  EXPECT_EQ(ReferenceTaken, 1) << "the first loss only takes the reference";
+  EXPECT_FALSE(ClosePosted());
+  // The cursor goes more than 3 pixels away without a move reaching the window.
+  SetCursorPos(ReferencePoint.x + 2, ReferencePoint.y + 2);
+  DiscardQueue();
+  Send(WM_ACTIVATE, WA_INACTIVE);
+  EXPECT_TRUE(ClosePosted());
+  Send(WM_ACTIVATE, WA_ACTIVE);
+  EXPECT_EQ(ClosePending, 1);
+}
+
+TEST_F(SaverWindowTest, AKeyEndsTheShowWithoutAnyMove) {
+  EXPECT_EQ(Send(WM_KEYDOWN, VK_SPACE), 0);
+  EXPECT_TRUE(ClosePosted());
+  EXPECT_EQ(ReferenceTaken, 0);
+}
+
+TEST_F(SaverWindowTest, AfterAnApprovedCloseInputAnswersZeroAndChecksNothingMore) {
+  Send(WM_KEYDOWN, VK_SPACE);
+  ASSERT_TRUE(ClosePosted());
+  ProtectWithPassword();
+  Ctx().faults.Inject(Fault::ProcInstance);  // a second check would refuse
+  MoveTo(10, 10);
+  EXPECT_EQ(MoveTo(300, 300), 0);
+  EXPECT_EQ(Send(WM_KEYDOWN, 'A'), 0);
+  EXPECT_EQ(Send(WM_LBUTTONDOWN), 0);
+  EXPECT_FALSE(ClosePosted());
+  EXPECT_EQ(ClosePending, 1);
+}
+
+TEST_F(SaverWindowTest, ACloseRefusedOnAMoveTakesANewReferenceNext) {
+  ProtectWithPassword();
+  Ctx().faults.Inject(Fault::ProcInstance);  // no password dialog can be made: refused
+  MoveTo(100, 100);
+  MoveTo(110, 100);
+  EXPECT_FALSE(ClosePosted());
+  EXPECT_EQ(ClosePending, 0);
+  EXPECT_EQ(ReferenceTaken, 0);
+  EXPECT_EQ(GetFocus(), SaverWindow);
+  MoveTo(120, 100);
+  EXPECT_EQ(ReferenceTaken, 1);
+  EXPECT_EQ(ReferencePoint.x, 120);
+}
+
+TEST_F(SaverWindowTest, ACloseRefusedAfterAKeyStaysArmed) {
+  ProtectWithPassword();
+  Ctx().faults.Inject(Fault::ProcInstance);
+  MoveTo(100, 100);
+  Send(WM_KEYDOWN, VK_SPACE);
+  EXPECT_FALSE(ClosePosted());
+  EXPECT_EQ(ReferenceTaken, 1);
+  EXPECT_EQ(ClosePending, 0);
+}
+
+TEST_F(SaverWindowTest, AProtectedCloseAsksForTheMissingDialogAndIsAllowed) {
+  ProtectWithPassword();
+  Send(WM_KEYDOWN, VK_SPACE);
+  EXPECT_TRUE(ClosePosted());
+}
+
+TEST_F(SaverWindowTest, CloseAndScreenSaveCommandsAreRefusedOthersGetDefaultHandling) {
+  EXPECT_EQ(Send(WM_SYSCOMMAND, SC_CLOSE), 0);
+  EXPECT_EQ(Send(WM_SYSCOMMAND, SC_SCREENSAVE), 0);
+  EXPECT_TRUE(IsWindow(SaverWindow));
+  // The low four bits belong to the platform: 0xF061 is still Close to its default handling.
+  Send(WM_SYSCOMMAND, SC_CLOSE + 1);
+  EXPECT_FALSE(IsWindow(SaverWindow));
+}
+
+TEST_F(SaverWindowTest, DeactivationIsRefusedWhileNoCloseIsPending) {
+  EXPECT_EQ(Send(WM_NCACTIVATE, FALSE), 0);
+  EXPECT_NE(Send(WM_NCACTIVATE, TRUE), 0);
+  ClosePending = 1;
+  EXPECT_NE(Send(WM_NCACTIVATE, FALSE), 0);
+}
+
+TEST_F(SaverWindowTest, ButtonsNudgeTheCursorThenEndTheShow) {
+  struct Case {
+    SHORT x, y, endX, endY;
+  };
+  const Case cases[] = {{100, 100, 101, 99}, {639, 479, 638, 478}, {100, 0, 101, 0}};
+  for (UINT button : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
+    for (const Case& entry : cases) {
+      ClosePending = 0;
+      SetCursorPos(entry.x, entry.y);
+      DiscardQueue();
+      Send(button);
+      POINT cursor;
+      GetCursorPos(&cursor);
+      EXPECT_EQ(cursor.x, entry.endX) << entry.x << ", " << entry.y;
+      EXPECT_EQ(cursor.y, entry.endY) << entry.x << ", " << entry.y;
+      EXPECT_TRUE(ClosePosted());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace win16

@@ -1,0 +1,125 @@
+// The program's start as the host interface gives it: identity, instances, host errors.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "support/process_runner.h"
+
+namespace win16 {
+namespace {
+
+TEST(Startup, ModuleInfoGivesTheIdentity) {
+  ProcessRunner runner;
+  RunResult result = runner.Run({"--module-info"}, std::nullopt);
+  EXPECT_EQ(result.status, 0) << result;
+  EXPECT_EQ(result.out,
+            "Module name: VARNEL1\n"
+            "Description: SCRNSAVE:  Brindlemark\n"
+            "Expected platform version: 3.10\n"
+            "Exports:\n"
+            "  1 SCREENSAVERPROC\n"
+            "  2 SCREENSAVERCONFIGUREDIALOG\n"
+            "  3 ARROWCONTROLPROC\n");
+}
+
+TEST(Startup, HelpAndVersionSayWhatTheyAre) {
+  ProcessRunner runner;
+  RunResult help = runner.Run({"--help"}, std::nullopt);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: brindlemark"), std::string::npos);
+  RunResult version = runner.Run({"--version"}, std::nullopt);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("brindlemark ", 0), 0u);
+}
+
+TEST(Startup, HostErrorsEndTheRunBeforeTheModuleRuns) {
+  struct Case {
+    std::string script;
+    RunOptions options;
+    std::string message;
+  };
+  RunOptions badScreen;
+  badScreen.screen = "640x480x7";
+  RunOptions badTicks;
+  badTicks.environment = {{"WIN16_TICKS", "soon"}};
+  RunOptions noDisplay;
+  noDisplay.environment = {{"WIN16_DISPLAY", "sdl"}, {"DISPLAY", ":97"}};
+  const Case cases[] = {
+      {"wait 10\n\n# fine\njump 3\n", {}, ":4:"},  {"wait ten\n", {}, ":1:"},
+      {"key RETURN\n", badScreen, "WIN16_SCREEN"}, {"key RETURN\n", badTicks, "WIN16_TICKS"},
+      {"key RETURN\n", noDisplay, ":97"},
+  };
+  for (const Case& entry : cases) {
+    ProcessRunner runner;
+    RunResult result = runner.Run({"/c"}, entry.script, entry.options);
+    EXPECT_EQ(result.status, 2) << result;
+    EXPECT_NE(result.err.find(entry.message), std::string::npos) << result;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result;
+    EXPECT_EQ(runner.ReadProfile("control.ini"), std::nullopt);
+  }
+}
+
+TEST(Startup, AScriptThatRunsOutWhileTheProgramRunsEndsIt) {
+  ProcessRunner runner;
+  RunResult result = runner.Run({"/c"}, "wait 10\n");
+  EXPECT_EQ(result.status, 124) << result;
+  EXPECT_FALSE(result.err.empty());
+  RunResult noScript = runner.Run({"/s"}, std::nullopt);
+  EXPECT_EQ(noScript.status, 124) << noScript;
+}
+
+TEST(Startup, TheScriptMayComeOnStandardInput) {
+  ProcessRunner runner;
+  RunOptions options;
+  options.scriptVia = ScriptVia::StandardInput;
+  RunResult result = runner.Run({"/c"}, "type 42\nkey RETURN\n", options);
+  EXPECT_EQ(result.status, 1) << result;
+  EXPECT_EQ(runner.ReadProfile("control.ini"), "[ScreenSaver.Quorvella]\nSeconds=42\n");
+}
+
+// True once some running instance holds the lock in the runner's runtime directory.
+bool InstanceHoldsLock(const std::filesystem::path& runtime) {
+  int descriptor = open((runtime / "win16" / "VARNEL1.lock").c_str(), O_RDWR | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  bool held = flock(descriptor, LOCK_EX | LOCK_NB) != 0;
+  close(descriptor);
+  return held;
+}
+
+void WaitForInstance(const std::filesystem::path& runtime) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!InstanceHoldsLock(runtime) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(InstanceHoldsLock(runtime));
+}
+
+TEST(Startup, ASaverDoesNotStartWhileAnotherInstanceRuns) {
+  ProcessRunner runner;
+  RunningProgram configuration = runner.Start({"/c"}, "hold 20000\nkey ESCAPE\n");
+  WaitForInstance(runner.runtimeDirectory());
+  RunResult saver = runner.Run({"/s"}, "wait 1000\nshot saver.png\nkey SPACE\n");
+  EXPECT_EQ(saver.status, 0) << saver;
+  EXPECT_FALSE(std::filesystem::exists(runner.workDirectory() / "saver.png"))
+      << "no window, so no message loop ran the script";
+  configuration.Terminate();
+}
+
+TEST(Startup, AKilledInstanceLeavesNoStaleLock) {
+  ProcessRunner runner;
+  {
+    RunningProgram killed = runner.Start({"/c"}, "hold 20000\n");
+    WaitForInstance(runner.runtimeDirectory());
+  }  // killed with SIGKILL
+  RunResult saver = runner.Run({"/s"}, "wait 1000\nshot saver.png\nkey SPACE\n");
+  EXPECT_EQ(saver.status, 0) << saver;
+  EXPECT_TRUE(std::filesystem::exists(runner.workDirectory() / "saver.png"));
+}
+
+}  // namespace
+}  // namespace win16

@@ -1,0 +1,146 @@
+// The picture set: what fills the slots and the shared palette, and what releasing deletes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frame/saver_main.h"
+#include "gdi/gdi_state.h"
+#include "show/picture_set.h"
+#include "support/module_state.h"
+
+namespace win16 {
+namespace {
+
+ModuleDefinition ModuleWith(const std::string& pictureCount, WORD missingPicture = 0) {
+  ModuleDefinition module = TheModule();
+  for (StringEntry& entry : module.resources.strings) {
+    if (entry.id == 1013) entry.text = pictureCount;
+  }
+  std::erase_if(module.resources.raw, [missingPicture](const RawResource& resource) {
+    return missingPicture != 0 && resource.name.id == missingPicture;
+  });
+  return module;
+}
+
+class PictureSetTest : public ModuleTest {
+ protected:
+  void Start(PlatformSetup setup) {
+    Restart(std::move(setup));
+    InstanceHandle = platform().instance();
+  }
+  void Start(ScreenFormat screen, const std::string& count = "10", WORD missing = 0) {
+    Start(PlatformSetup{.screen = screen, .module = ModuleWith(count, missing)});
+  }
+  std::vector<int> FilledSlots() {
+    std::vector<int> filled;
+    for (int i = 0; i < kPictureSlotCount; ++i) {
+      if (PictureSlots[i].bitmap != 0) filled.push_back(i);
+    }
+    return filled;
+  }
+};
+
+std::vector<int> Range(int first, int last) {
+  std::vector<int> range;
+  for (int i = first; i <= last; ++i) range.push_back(i);
+  return range;
+}
+
+// Picture 200's own colour table, red first, from the committed file.
+std::vector<PALETTEENTRY> Picture200Colors() {
+  std::ifstream file(std::string(BRINDLEMARK_SOURCE_DIR) + "/resources/pictures/picture200.bmp",
+                     std::ios::binary);
+  std::vector<BYTE> bytes((std::istreambuf_iterator<char>(file)), {});
+  std::vector<PALETTEENTRY> colors;
+  for (int i = 0; i < 256; ++i) {
+    const BYTE* quad = bytes.data() + 54 + 4 * i;
+    colors.push_back(PALETTEENTRY{quad[2], quad[1], quad[0], 0});
+  }
+  return colors;
+}
+
+TEST_F(PictureSetTest, TenPicturesOnA256ColourDisplay) {
+  Start({640, 480, 8});
+  EXPECT_EQ(PictureCount(), 10);
+  EXPECT_EQ(LoadPictureSet(), 1);
+  EXPECT_EQ(FilledSlots(), Range(0, 9));
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(PictureSlots[i].width, 640);
+    EXPECT_EQ(PictureSlots[i].height, 480);
+  }
+  ASSERT_NE(ShowPalette, 0);
+  std::vector<PALETTEENTRY> entries(256);
+  ASSERT_EQ(GetPaletteEntries(ShowPalette, 0, 256, entries.data()), 256);
+  std::vector<PALETTEENTRY> expected = Picture200Colors();
+  EXPECT_EQ(std::memcmp(entries.data(), expected.data(), 256 * sizeof(PALETTEENTRY)), 0);
+}
+
+TEST_F(PictureSetTest, ASixteenColourDisplayFillsTheFirstSlotOnly) {
+  Start({640, 480, 4});
+  LoadPictureSet();
+  EXPECT_EQ(FilledSlots(), std::vector<int>{0});
+  EXPECT_NE(ShowPalette, 0);
+}
+
+TEST_F(PictureSetTest, AMissingPictureLeavesItsSlotEmpty) {
+  Start({640, 480, 8}, "10", 203);
+  LoadPictureSet();
+  std::vector<int> expected = {0, 1, 2, 4, 5, 6, 7, 8, 9};
+  EXPECT_EQ(FilledSlots(), expected);
+}
+
+TEST_F(PictureSetTest, TheCountComesFromTheStringTable) {
+  struct Case {
+    std::string text;
+    std::vector<int> filled;
+    bool palette;
+  };
+  const Case cases[] = {{" 3", {0, 1, 2}, true}, {"\t+2x", {0, 1}, true},
+                        {"-2", {}, false},       {"many", {}, false},
+                        {"", {}, false},         {"25", Range(0, 9), true}};
+  for (const Case& entry : cases) {
+    Start({640, 480, 8}, entry.text);
+    LoadPictureSet();
+    EXPECT_EQ(FilledSlots(), entry.filled) << '"' << entry.text << '"';
+    EXPECT_EQ(ShowPalette != 0, entry.palette) << '"' << entry.text << '"';
+    ReleasePictureSet();
+  }
+}
+
+TEST_F(PictureSetTest, ReleaseDeletesExactlyWhatTheSetHolds) {
+  Start({640, 480, 8}, "10", 205);
+  std::size_t before = Ctx().gdi->objects.size();
+  LoadPictureSet();
+  EXPECT_EQ(Ctx().gdi->objects.size(), before + 10) << "nine bitmaps and the palette";
+  ReleasePictureSet();
+  EXPECT_EQ(Ctx().gdi->objects.size(), before);
+
+  Start({640, 480, 8}, "0");
+  before = Ctx().gdi->objects.size();
+  LoadPictureSet();
+  ReleasePictureSet();
+  EXPECT_EQ(Ctx().gdi->objects.size(), before);
+}
+
+TEST_F(PictureSetTest, AFirstPictureThatCannotBeConvertedStillGivesThePalette) {
+  Start({640, 480, 8}, "1");
+  Ctx().faults.Inject(Fault::CreateDIBitmap);
+  LoadPictureSet();
+  EXPECT_TRUE(FilledSlots().empty());
+  EXPECT_NE(ShowPalette, 0);
+}
+
+TEST_F(PictureSetTest, AResourceThatCannotBeLockedLeavesTheSlotEmpty) {
+  Start({640, 480, 8}, "2");
+  Ctx().faults.Inject(Fault::LockResource, 1);
+  LoadPictureSet();
+  EXPECT_EQ(FilledSlots(), std::vector<int>{0});
+}
+
+}  // namespace
+}  // namespace win16

@@ -1,0 +1,126 @@
+// The slideshow window: when pictures come, where they are drawn, and the palette messages.
+#include <gtest/gtest.h>
+
+#include "frame/saver_main.h"
+#include "frame/saver_window.h"
+#include "show/slideshow.h"
+#include "support/module_state.h"
+#include "support/pictures.h"
+
+namespace win16 {
+namespace {
+
+class SlideshowTest : public ModuleTest {
+ protected:
+  void Start(ScreenFormat screen, DWORD startTicks = 0) {
+    Restart({.screen = screen, .startTicks = startTicks});
+    InstanceHandle = platform().instance();
+    ASSERT_EQ(InitSaverWindow(InstanceHandle, 0, SW_SHOWNORMAL, nullptr), 1);
+  }
+
+  // Runs the saver's message loop until the script given is used up.
+  void Run(std::string_view script) {
+    platform().Append(script);
+    try {
+      MSG message;
+      while (GetMessage(&message, 0, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+      }
+      FAIL() << "the saver ended";
+    } catch (const ScriptEnded&) {
+    }
+  }
+
+  bool Shows(const RgbImage& expected) {
+    RgbImage screen = platform().Screenshot();
+    return screen.bytes == expected.bytes;
+  }
+};
+
+TEST_F(SlideshowTest, PicturesAreCentredOnBlack) {
+  struct Case {
+    int width, height;
+  };
+  for (Case screen :
+       {Case{1024, 768}, Case{800, 600}, Case{640, 480}, Case{1023, 768}, Case{600, 400}}) {
+    Start({screen.width, screen.height, 24}, 0x12340007);
+    Run("wait 1000");
+    int picture = PickedPictures(0x0007, 1)[0];
+    EXPECT_TRUE(Shows(ScreenShowing(screen.width, screen.height, picture, PictureColors::Own)))
+        << screen.width << "x" << screen.height;
+    EXPECT_EQ(ClientRect.right, screen.width);
+    EXPECT_EQ(ClientRect.bottom, screen.height);
+  }
+}
+
+TEST_F(SlideshowTest, TheFirstPictureComesAfterOneSecondTheNextAfterTheDelay) {
+  Start({1024, 768, 24}, 5);
+  std::vector<int> picks = PickedPictures(5, 2);
+  ASSERT_NE(picks[0], picks[1]);
+  Run("wait 999");
+  EXPECT_TRUE(Shows(BlackScreen(1024, 768)));
+  Run("wait 1");
+  EXPECT_TRUE(Shows(ScreenShowing(1024, 768, picks[0], PictureColors::Own)));
+  Run("wait 9999");
+  EXPECT_TRUE(Shows(ScreenShowing(1024, 768, picks[0], PictureColors::Own)));
+  Run("wait 1");
+  EXPECT_TRUE(Shows(ScreenShowing(1024, 768, picks[1], PictureColors::Own)));
+}
+
+TEST_F(SlideshowTest, ADelayLongerThanTheTimerHoldsIsWaitedOutWhole) {
+  Restart({.screen = {640, 480, 24}, .startTicks = 5});
+  platform().WriteProfile("control.ini", "[ScreenSaver.Quorvella]\nSeconds=120\n");
+  InstanceHandle = platform().instance();
+  ASSERT_EQ(InitSaverWindow(InstanceHandle, 0, SW_SHOWNORMAL, nullptr), 1);
+  std::vector<int> picks = PickedPictures(5, 2);
+  Run("wait 1000\nwait 119999");
+  EXPECT_TRUE(Shows(ScreenShowing(640, 480, picks[0], PictureColors::Own)));
+  Run("wait 1");
+  EXPECT_TRUE(Shows(ScreenShowing(640, 480, picks[1], PictureColors::Own)));
+}
+
+TEST_F(SlideshowTest, OnAnEightBitScreenPicturesShowThroughTheFirstPicturesColours) {
+  Start({640, 480, 8}, 5);
+  std::vector<int> picks = PickedPictures(5, 1);
+  Run("wait 1000");
+  EXPECT_TRUE(Shows(ScreenShowing(640, 480, picks[0], PictureColors::ThroughFirst)));
+}
+
+TEST_F(SlideshowTest, GainingThePaletteFocusBlanksTheScreen) {
+  Start({640, 480, 8});
+  Run("wait 1000");
+  ASSERT_FALSE(Shows(BlackScreen(640, 480)));
+  EXPECT_EQ(SendMessage(SaverWindow, WM_QUERYNEWPALETTE, 0, 0), 1);
+  EXPECT_TRUE(Shows(BlackScreen(640, 480)));
+}
+
+TEST_F(SlideshowTest, ItsOwnPaletteChangeChangesNothing) {
+  Start({640, 480, 8});
+  Run("wait 1000");
+  RgbImage before = platform().Screenshot();
+  SendMessage(SaverWindow, WM_PALETTECHANGED, SaverWindow, 0);
+  EXPECT_TRUE(Shows(before));
+}
+
+TEST_F(SlideshowTest, EraseAnswersZeroAfterBlackening) {
+  Start({640, 480, 24});
+  Run("wait 1000");
+  HDC dc = GetDC(SaverWindow);
+  EXPECT_EQ(SendMessage(SaverWindow, WM_ERASEBKGND, dc, 0), 0);
+  ReleaseDC(SaverWindow, dc);
+  EXPECT_TRUE(Shows(BlackScreen(640, 480)));
+}
+
+TEST_F(SlideshowTest, WithoutATimerTheScreenStaysBlack) {
+  Restart({.screen = {640, 480, 24}});
+  InstanceHandle = platform().instance();
+  Ctx().faults.Inject(Fault::SetTimer);
+  ASSERT_EQ(InitSaverWindow(InstanceHandle, 0, SW_SHOWNORMAL, nullptr), 1);
+  EXPECT_EQ(PictureTimer, 0u);
+  Run("wait 5000");
+  EXPECT_TRUE(Shows(BlackScreen(640, 480)));
+}
+
+}  // namespace
+}  // namespace win16
