@@ -33,6 +33,10 @@ void CopyRows(Surface& destination, const Box& part, const Surface& source, int 
 
 }  // namespace
 
+}  // namespace win16
+
+using namespace win16;
+
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
             int sourceY, DWORD rop) {
   if (!UsesSource(rop)) return PatBlt(destination, x, y, width, height, rop);
@@ -69,5 +73,3 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
   }
   return TRUE;
 }
-
-}  // namespace win16

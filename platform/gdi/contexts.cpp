@@ -35,6 +35,10 @@ void CloseDisplayDC(HDC dc) {
   if (context != nullptr && context->kind == DcKind::Display) Gdi().contexts.Remove(dc);
 }
 
+}  // namespace win16
+
+using namespace win16;
+
 HDC CreateCompatibleDC(HDC dc) {
   if (dc != 0 && FindDC(dc) == nullptr) return 0;
   if (Ctx().faults.Hit(Fault::CreateCompatibleDC)) return 0;
@@ -86,5 +90,3 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   if (width == 0 || height == 0) width = height = 1;
   return NewDeviceBitmap(width, height);
 }
-
-}  // namespace win16

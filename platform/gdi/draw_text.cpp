@@ -111,6 +111,10 @@ int LineLeft(const Box& box, int lineWidth, UINT format) {
 
 }  // namespace
 
+}  // namespace win16
+
+using namespace win16;
+
 int DrawText(HDC dc, LPCSTR text, int length, RECT* rect, UINT format) {
   const DeviceContext* context = FindDC(dc);
   if (context == nullptr || rect == nullptr) return 0;
@@ -146,5 +150,3 @@ int DrawText(HDC dc, LPCSTR text, int length, RECT* rect, UINT format) {
   }
   return y - box.top;
 }
-
-}  // namespace win16

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "gdi/system_palette.h"
+
 namespace win16 {
 namespace {
 
@@ -17,8 +19,9 @@ GdiState::GdiState()
     : objects(Ctx().handles, HandleKind::GdiObject),
       contexts(Ctx().handles, HandleKind::Dc),
       icons(Ctx().handles, HandleKind::Icon) {
-  const Surface& screen = Ctx().host->Screen();
+  Surface& screen = Ctx().host->Screen();
   systemPalette = InitialSystemPalette(screen.bitsPerPixel);
+  ShowSystemPalette(systemPalette, screen);
 
   auto addStock = [this](int index, auto value) {
     stock[index] = objects.Add(std::make_unique<GdiObject>(GdiObject{value, ObjectOwner::Stock}));

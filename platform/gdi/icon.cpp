@@ -41,6 +41,8 @@ std::optional<std::span<const BYTE>> FirstImageOfSize32(const Bytes& file) {
   auto type = file.At<WORD>(2);
   auto count = file.At<WORD>(4);
   if (!reserved || !type || !count || *reserved != 0 || *type != 1) return std::nullopt;
+  // The whole directory must be there, not only the entries before the one used.
+  if (!file.Slice(kDirectoryBytes, *count * kEntryBytes)) return std::nullopt;
   for (WORD index = 0; index < *count; ++index) {
     std::size_t entry = kDirectoryBytes + index * kEntryBytes;
     auto width = file.At<BYTE>(entry);
@@ -128,6 +130,10 @@ void DestroyIcon(HICON icon) {
   Gdi().icons.Remove(icon);
 }
 
+}  // namespace win16
+
+using namespace win16;
+
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   const DeviceContext* context = FindDC(dc);
   const IconImage* image = Gdi().icons.Find(icon);
@@ -156,5 +162,3 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   }
   return TRUE;
 }
-
-}  // namespace win16

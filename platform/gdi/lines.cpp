@@ -49,6 +49,10 @@ void DrawLine(DrawTarget& target, const DeviceContext& dc, const Pen& pen, POINT
   }
 }
 
+}  // namespace win16
+
+using namespace win16;
+
 DWORD MoveTo(HDC dc, int x, int y) {
   DeviceContext* context = FindDC(dc);
   if (context == nullptr) return 0;
@@ -90,5 +94,3 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   if (!target.Visible(deviceX, deviceY)) return CLR_INVALID;
   return DeviceToColor(target.surface(), ReadPixel(target.surface(), deviceX, deviceY));
 }
-
-}  // namespace win16

@@ -24,10 +24,12 @@ HGDIOBJ Swap(HGDIOBJ& slot, HGDIOBJ object) {
   return previous;
 }
 
-HGDIOBJ SelectBitmap(DeviceContext& dc, HBITMAP bitmap) {
-  // A bitmap lives in one memory context at a time, and never in a display context.
+HGDIOBJ SelectBitmap(DeviceContext& dc, HBITMAP bitmap, ObjectOwner owner) {
+  // A bitmap lives in one memory context at a time, and never in a display context; the
+  // stock default bitmap is every fresh memory context's.
   if (dc.kind != DcKind::Memory) return 0;
-  if (dc.bitmap != bitmap && SelectedAnywhere(bitmap)) return 0;
+  bool shared = owner == ObjectOwner::Stock;
+  if (!shared && dc.bitmap != bitmap && SelectedAnywhere(bitmap)) return 0;
   return Swap(dc.bitmap, bitmap);
 }
 
@@ -53,6 +55,10 @@ int DescribeBitmap(const Bitmap& bitmap, int size, void* record) {
 }
 
 }  // namespace
+
+}  // namespace win16
+
+using namespace win16;
 
 HGDIOBJ GetStockObject(int index) {
   if (index < 0 || index >= static_cast<int>(Gdi().stock.size())) return 0;
@@ -88,7 +94,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         if constexpr (std::is_same_v<T, Brush>) return Swap(context->brush, object);
         if constexpr (std::is_same_v<T, Pen>) return Swap(context->pen, object);
         if constexpr (std::is_same_v<T, Font>) return Swap(context->font, object);
-        if constexpr (std::is_same_v<T, Bitmap>) return SelectBitmap(*context, object);
+        if constexpr (std::is_same_v<T, Bitmap>)
+          return SelectBitmap(*context, object, found->owner);
         // Palettes go in through SelectPalette only.
         return 0;
       },
@@ -115,5 +122,3 @@ int GetObject(HGDIOBJ object, int size, void* record) {
   }
   return 0;
 }
-
-}  // namespace win16

@@ -26,6 +26,10 @@ const Brush* SolidBrush(HBRUSH handle) {
 
 }  // namespace
 
+}  // namespace win16
+
+using namespace win16;
+
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   const DeviceContext* context = FindDC(dc);
   if (context == nullptr || rect == nullptr || FindGdiObject<Brush>(brush) == nullptr) return 0;
@@ -128,5 +132,3 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
       return FALSE;
   }
 }
-
-}  // namespace win16

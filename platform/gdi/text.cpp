@@ -56,6 +56,10 @@ void DrawTextLine(DrawTarget& target, const DeviceContext& dc, RenderedFont& fon
   }
 }
 
+}  // namespace win16
+
+using namespace win16;
+
 COLORREF SetTextColor(HDC dc, COLORREF color) {
   DeviceContext* context = FindDC(dc);
   if (context == nullptr) return 0;
@@ -109,5 +113,3 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
   metrics->tmMaxCharWidth = static_cast<SHORT>(measured.maxWidth);
   return TRUE;
 }
-
-}  // namespace win16

@@ -1,0 +1,41 @@
+#include "gdi_fixture.h"
+
+namespace win16 {
+namespace {
+
+const ModuleDefinition& GdiTestModule() {
+  static const ModuleDefinition module{"GDITEST", "GDI tests", 0x030A, {}, {}};
+  return module;
+}
+
+}  // namespace
+
+void GdiFixture::Start(int width, int height, int bitsPerPixel) {
+  auto host = std::make_unique<RecordingHost>(width, height, bitsPerPixel);
+  host_ = host.get();
+  StartPlatform(std::move(host), GdiTestModule(), PlatformOptions{});
+}
+
+HDC GdiFixture::OpenScreen(POINT origin, std::vector<RECT> visible) {
+  return OpenDisplayDC(0, DisplayRegion{origin, std::move(visible)});
+}
+
+HDC GdiFixture::OpenScreen() {
+  RECT whole{0, 0, static_cast<SHORT>(Screen().width), static_cast<SHORT>(Screen().height)};
+  return OpenScreen({0, 0}, {whole});
+}
+
+COLORREF GdiFixture::ScreenColor(int x, int y) const {
+  RGBQUAD color = host_->Screen().ColorAt(x, y);
+  return RGB(color.rgbRed, color.rgbGreen, color.rgbBlue);
+}
+
+int GdiFixture::CountScreen(COLORREF color) const {
+  int count = 0;
+  for (int y = 0; y < host_->Screen().height; ++y) {
+    for (int x = 0; x < host_->Screen().width; ++x) count += ScreenColor(x, y) == color;
+  }
+  return count;
+}
+
+}  // namespace win16
