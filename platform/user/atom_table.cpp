@@ -1,17 +1,11 @@
 #include "user/atom_table.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "kernel/latin1.h"
 
 namespace win16 {
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 constexpr std::size_t kCapacity = 0x10000 - REGISTERED_MESSAGE_FIRST;
 
@@ -26,8 +20,8 @@ ATOM AtomTable::Add(std::string_view name) {
 }
 
 std::optional<ATOM> AtomTable::Find(std::string_view name) const {
-  auto found =
-      std::ranges::find_if(names_, [&](const std::string& n) { return SameIgnoringCase(n, name); });
+  auto found = std::ranges::find_if(
+      names_, [&](const std::string& n) { return EqualIgnoringCase(n, name); });
   if (found == names_.end()) return std::nullopt;
   return static_cast<ATOM>(REGISTERED_MESSAGE_FIRST + (found - names_.begin()));
 }

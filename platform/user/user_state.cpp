@@ -1,11 +1,29 @@
 #include "user/user_state.h"
 
+#include "gdi/icon.h"
+#include "user/desktop.h"
+#include "user/visible_region.h"
+
 namespace win16 {
 
+// Made before Ctx() holds it, so everything here works on the state itself.
 UserState::UserState()
-    : windows(Ctx().handles, HandleKind::Window), cursors(Ctx().handles, HandleKind::Cursor) {}
+    : windows(Ctx().handles, HandleKind::Window), cursors(Ctx().handles, HandleKind::Cursor) {
+  arrowCursor = cursors.Add(std::make_unique<Cursor>(Cursor{IDC_ARROW}));
+  ibeamCursor = cursors.Add(std::make_unique<Cursor>(Cursor{IDC_IBEAM}));
+  cursor = arrowCursor;
+  const RECT screen = ScreenBounds();
+  cursorPos = POINT{static_cast<SHORT>(screen.right / 2), static_cast<SHORT>(screen.bottom / 2)};
 
-UserState::~UserState() = default;
+  desktop = CreateDesktopWindow(*this);
+  HBRUSH& desktopBrush = systemColorBrushes[COLOR_BACKGROUND];
+  desktopBrush = CreateSolidBrush(GetSysColor(COLOR_BACKGROUND));
+  PaintDesktop(desktop, desktopBrush, RectRegion(screen));
+}
+
+UserState::~UserState() {
+  for (const LoadedIcon& icon : loadedIcons) DestroyIcon(icon.icon);
+}
 
 Window* LookUpWindow(HWND handle) {
   return User().windows.Find(handle);

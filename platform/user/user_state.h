@@ -82,15 +82,14 @@ struct Timer {
 // Input the host gave that has not yet become a message: messages are made when they are taken,
 // so that focus, capture and the window under the cursor are those of that moment.
 struct PendingInput {
-  enum class Kind : BYTE { Key, Char, MouseMove, Button } kind;
-  UINT message = 0;  // keys: WM_KEYDOWN / WM_KEYUP (the system forms are chosen on delivery)
+  enum class Kind : BYTE { Key, Char, MouseMove, Button };
+  Kind kind = Kind::Key;
+  bool down = false;  // keys and buttons
   WORD virtualKey = 0;
   WORD repeat = 1;
   BYTE character = 0;
-  bool wasDown = false;  // keys: the key's state before this event
-  bool down = false;     // buttons
-  BYTE button = 0;       // MouseButton
-  POINT point{};
+  MouseButton button = MouseButton::Left;
+  POINT point{};  // mouse: screen coordinates
   DWORD time = 0;
 };
 
@@ -98,17 +97,24 @@ struct Cursor {
   LPCSTR name;  // the stock id (IDC_ARROW, IDC_IBEAM)
 };
 
+// An icon LoadIcon made, kept so that loading it again gives the same handle.
+struct LoadedIcon {
+  HINSTANCE instance;  // 0 for the platform's own icons
+  std::string name;    // "#id" for an integer id
+  HICON icon;
+};
+
 struct ClickRecord {
   HWND window = 0;
-  BYTE button = 0;
+  MouseButton button = MouseButton::Left;
   POINT point{};
   DWORD time = 0;
   bool valid = false;
 };
 
-// The key-down last taken from the queue and the character its press types, so that
-// TranslateMessage can make WM_CHAR from it.
-struct TranslatableKey {
+// An input message made from the host's input, with the character a key press types (0 for
+// none), which TranslateMessage turns into WM_CHAR.
+struct InputMessage {
   MSG message{};
   BYTE character = 0;
 };
@@ -132,13 +138,15 @@ struct UserState {
   std::vector<Timer> timers;
   UINT nextWindowlessTimerId = 1;
   std::vector<HOOKPROC> messageFilters;  // the chain's head last
+  std::vector<HOOKPROC> runningFilters;  // the filters now called, innermost last
   ParamPointers params;
   std::vector<std::pair<int, MessageObserver>> observers;
   int nextObserverId = 1;
 
   DWORD messageTime = 0;
-  std::optional<TranslatableKey> lastKeyDown;
-  std::array<BYTE, 256> keyState{};  // 0x80 down, 0x01 toggled
+  std::optional<InputMessage> madeInput;    // made but not yet taken (a peek left it)
+  std::optional<InputMessage> lastKeyDown;  // the key-down last taken
+  std::array<BYTE, 256> keyState{};         // 0x80 down, 0x01 toggled
   POINT cursorPos{};
   ClickRecord lastClick;
 
@@ -148,7 +156,7 @@ struct UserState {
   HCURSOR cursor = 0;
   int cursorDisplayCount = 0;
   bool pointerShown = true;
-  std::vector<std::pair<std::pair<HINSTANCE, WORD>, HICON>> loadedIcons;
+  std::vector<LoadedIcon> loadedIcons;
 
   HWND focus = 0;
   HWND active = 0;

@@ -1,0 +1,15 @@
+// Keys: the key state as the program sees it, and key input made into messages.
+#pragma once
+
+#include "user/user_state.h"
+
+namespace win16 {
+
+// Updates the key state and makes the message of a key or character event; false when no
+// window takes keyboard input.
+bool MakeKeyMessage(const PendingInput& input, InputMessage* made);
+// Whether a key is held down now, in the state the program has seen.
+bool KeyHeld(WORD virtualKey);
+void SetKeyHeld(WORD virtualKey, bool held);
+
+}  // namespace win16

@@ -1,0 +1,42 @@
+#include "user/top_level_report.h"
+
+#include "user/nonclient.h"
+#include "user/user_state.h"
+#include "user/visible_region.h"
+#include "user/window_geometry.h"
+
+namespace win16 {
+namespace {
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool Same(const TopLevelWindow& a, const TopLevelWindow& b) {
+  return a.window == b.window && SameRect(a.rect, b.rect) && SameRect(a.caption, b.caption) &&
+         a.covers == b.covers && a.visible == b.visible;
+}
+
+bool Covers(const RECT& rect) {
+  const RECT screen = ScreenBounds();
+  return rect.left <= screen.left && rect.top <= screen.top && rect.right >= screen.right &&
+         rect.bottom >= screen.bottom;
+}
+
+}  // namespace
+
+void ReportTopLevelWindows() {
+  std::vector<TopLevelWindow> windows;
+  for (HWND handle : User().topLevel) {
+    const Window* window = LookUpWindow(handle);
+    const RECT rect = WindowScreenRect(*window);
+    windows.push_back(
+        TopLevelWindow{handle, rect, CaptionScreenRect(*window), Covers(rect), window->Visible()});
+  }
+  std::vector<TopLevelWindow>& reported = User().reportedTopLevel;
+  if (std::ranges::equal(windows, reported, Same)) return;
+  reported = windows;
+  Ctx().host->TopLevelWindowsChanged(reported);
+}
+
+}  // namespace win16
