@@ -143,6 +143,9 @@ void SdlHost::Flush() {
 void SdlHost::MoveCursor(POINT point) {
   pointer_ = point;
   if (pointerControl_ == PointerControl::Foreign) return;
+  // Moves the pointer made before this one are overtaken by it.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_MOUSEMOTION);
   if (View* view = views_.Showing(point)) {
     SDL_WarpMouseInWindow(view->window.get(), point.x - view->area.left, point.y - view->area.top);
     return;

@@ -15,21 +15,45 @@ constexpr int kDefaultBitsPerPixel = 8;
 
 // The display SDL is asked to open, as the user named it.
 std::string DisplayName() {
-  for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return std::string(variable) + "=" + value;
   }
   return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
+// X first where both are named: XWayland serves every program, and SDL2 does best on it.
+std::string NamedDrivers() {
+  std::string drivers;
+  for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += driver;
+  }
+  return drivers;
+}
+
 std::unique_ptr<SdlSession> OpenSession(std::string& error) {
   // Shared-memory images instead of a software OpenGL stack: a tenth of the memory, and the
   // first frame three times sooner.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL would pick a DirectColor visual on X, for gamma ramps this host never sets; its colours
+  // depend on a colour map being installed, TrueColor ones do not.
+  setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
   // The desktop's own screen saver and power saving stay in charge.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // A host window's close request is the platform's to answer, even for the last window.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Only the displays the user named: SDL would otherwise fall back to drawing nowhere.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    const std::string drivers = NamedDrivers();
+    if (drivers.empty()) {
+      error = "cannot open the display: " + DisplayName();
+      return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = "cannot open the display " + DisplayName() + ": " + SDL_GetError();
     SDL_Quit();

@@ -14,7 +14,7 @@ bool SameRect(const RECT& a, const RECT& b) {
 
 bool Same(const TopLevelWindow& a, const TopLevelWindow& b) {
   return a.window == b.window && SameRect(a.rect, b.rect) && SameRect(a.caption, b.caption) &&
-         a.covers == b.covers && a.visible == b.visible;
+         a.covers == b.covers && a.visible == b.visible && a.title == b.title;
 }
 
 bool Covers(const RECT& rect) {
@@ -30,8 +30,8 @@ void ReportTopLevelWindows() {
   for (HWND handle : User().topLevel) {
     const Window* window = LookUpWindow(handle);
     const RECT rect = WindowScreenRect(*window);
-    windows.push_back(
-        TopLevelWindow{handle, rect, CaptionScreenRect(*window), Covers(rect), window->Visible()});
+    windows.push_back(TopLevelWindow{handle, rect, CaptionScreenRect(*window), Covers(rect),
+                                     window->Visible(), window->title});
   }
   std::vector<TopLevelWindow>& reported = User().reportedTopLevel;
   if (std::ranges::equal(windows, reported, Same)) return;

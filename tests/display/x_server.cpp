@@ -1,0 +1,195 @@
+#include "display/x_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "display/xwd_image.h"
+
+extern char** environ;
+
+namespace win16 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto kServerStartLimit = std::chrono::seconds(15);
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const fs::path directory(std::string(rest.substr(0, colon)));
+    if (access((directory / program).c_str(), X_OK) == 0) return true;
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  return false;
+}
+
+std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& text : strings) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+enum class ReadUntil { End, LineEnd };
+
+// Reads what `descriptor` gives until it closes (or a line ends), or until `limit` passes.
+std::string Read(int descriptor, ReadUntil until, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd ready{descriptor, POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+    const ssize_t got = read(descriptor, buffer, sizeof buffer);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (until == ReadUntil::LineEnd && text.ends_with('\n')) break;
+  }
+  return text;
+}
+
+void EndProcess(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+std::optional<std::string> MissingXTools() {
+  for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
+    if (!OnPath(tool))
+      return std::string(tool) + " is not installed (scripts/bootstrap.sh installs it)";
+  }
+  return std::nullopt;
+}
+
+// Xvfb picks a free display number itself and writes it to the pipe once it takes
+// connections, so tests running side by side never race for a number.
+XServer::XServer() {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) {
+    failure_ = "no pipe for Xvfb";
+    return;
+  }
+  const int readEnd = pipeEnds[0];
+  const int writeEnd = pipeEnds[1];
+  fcntl(readEnd, F_SETFD, FD_CLOEXEC);
+  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0",
+                   std::to_string(kXScreenWidth) + "x" + std::to_string(kXScreenHeight) + "x24",
+                   "-nolisten", "tcp", "-noreset"},
+                  -1);
+  close(writeEnd);
+  const std::string number = Read(readEnd, ReadUntil::LineEnd, kServerStartLimit);
+  close(readEnd);
+  if (server_ <= 0 || number.empty() || number.back() != '\n') {
+    failure_ = server_ <= 0 ? "Xvfb would not start" : "Xvfb gave no display number";
+    EndProcess(server_);
+    server_ = -1;
+    return;
+  }
+  display_ = ":" + number.substr(0, number.size() - 1);
+}
+
+XServer::~XServer() {
+  for (pid_t client : clients_) EndProcess(client);
+  EndProcess(server_);
+}
+
+// `out` becomes the program's standard output; -1 leaves it at /dev/null. Standard error
+// always goes to /dev/null: the tools' complaints are not the tests' output.
+pid_t XServer::Spawn(const std::vector<std::string>& command, int out) const {
+  std::vector<std::string> arguments = command;
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!std::string_view(*entry).starts_with("DISPLAY=")) environment.emplace_back(*entry);
+  }
+  if (!display_.empty()) environment.push_back("DISPLAY=" + display_);
+  std::vector<char*> argv = NullTerminated(arguments);
+  std::vector<char*> envp = NullTerminated(environment);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (out >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+XServer::ToolResult XServer::Run(const std::vector<std::string>& command) const {
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
+  const pid_t pid = Spawn(command, pipeEnds[1]);
+  close(pipeEnds[1]);
+  ToolResult result;
+  result.out =
+      pid > 0 ? Read(pipeEnds[0], ReadUntil::End, std::chrono::seconds(30)) : std::string();
+  close(pipeEnds[0]);
+  if (pid <= 0) return result;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+void XServer::StartClient(const std::vector<std::string>& command) {
+  const pid_t pid = Spawn(command, -1);
+  if (pid > 0) clients_.push_back(pid);
+}
+
+std::string XServer::Xdotool(const std::vector<std::string>& arguments) const {
+  std::vector<std::string> command{"xdotool"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const ToolResult result = Run(command);
+  EXPECT_EQ(result.status, 0) << "xdotool failed: " << ::testing::PrintToString(arguments);
+  return result.out;
+}
+
+RgbImage XServer::Screenshot() const {
+  const ToolResult dump = Run({"xwd", "-root", "-silent"});
+  std::string error;
+  std::optional<RgbImage> image = DecodeXwd(dump.out, error);
+
+  return image ? std::move(*image) : RgbImage{};
+}
+
+bool PollUntil(const std::function<bool()>& check, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (check()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+void RealDisplayTest::SetUp() {
+  if (const std::optional<std::string> missing = MissingXTools()) {
+    GTEST_SKIP() << "real-display test skipped: " << *missing;
+  }
+  x_ = std::make_unique<XServer>();
+  if (!x_->failure().empty()) {
+    GTEST_SKIP() << "real-display test skipped: Xvfb cannot run here: " << x_->failure();
+  }
+}
+
+}  // namespace win16
