@@ -18,6 +18,7 @@ enum class HandleKind : BYTE {
   Resource,
   ProcInstance,
   Window,
+  Menu,
   Icon,
   Cursor,
   Dc,

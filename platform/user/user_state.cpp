@@ -8,7 +8,9 @@ namespace win16 {
 
 // Made before Ctx() holds it, so everything here works on the state itself.
 UserState::UserState()
-    : windows(Ctx().handles, HandleKind::Window), cursors(Ctx().handles, HandleKind::Cursor) {
+    : windows(Ctx().handles, HandleKind::Window),
+      cursors(Ctx().handles, HandleKind::Cursor),
+      systemMenus(Ctx().handles, HandleKind::Menu) {
   arrowCursor = cursors.Add(std::make_unique<Cursor>(Cursor{IDC_ARROW}));
   ibeamCursor = cursors.Add(std::make_unique<Cursor>(Cursor{IDC_IBEAM}));
   cursor = arrowCursor;

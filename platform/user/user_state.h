@@ -15,6 +15,7 @@
 #include "user/atom_table.h"
 #include "user/param_pointers.h"
 #include "user/rect_region.h"
+#include "user/system_menu.h"
 #include "win16/user.h"
 
 namespace win16 {
@@ -151,6 +152,7 @@ struct UserState {
   ClickRecord lastClick;
 
   HandleTable<Cursor> cursors;
+  HandleTable<SystemMenu> systemMenus;
   HCURSOR arrowCursor = 0;
   HCURSOR ibeamCursor = 0;
   HCURSOR cursor = 0;

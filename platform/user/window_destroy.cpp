@@ -3,6 +3,7 @@
 #include "user/message_queue.h"
 #include "user/timers.h"
 #include "user/top_level_report.h"
+#include "user/system_menu.h"
 #include "user/user_state.h"
 #include "user/visible_region.h"
 #include "user/window_tree.h"
@@ -23,6 +24,7 @@ void Free(HWND handle) {
   if (window == nullptr) return;
   KillWindowTimers(handle);
   DropPostedMessages(handle);
+  DropSystemMenu(handle);
   UserState& user = User();
   if (user.focus == handle) user.focus = 0;
   if (user.lastActive == handle) user.lastActive = 0;

@@ -19,7 +19,7 @@ std::vector<FilterCall> passedOn;
 // The filter installed before the F1 filter: it records what reaches it.
 DWORD EarlierFilter(int code, WPARAM, LPARAM lParam) {
   const MSG* message = MessageFromHookParam(lParam);
-  passedOn.push_back({code, message != nullptr ? message->message : 0u});
+  passedOn.push_back({code, message != nullptr ? message->message : UINT{0}});
   return 7;
 }
 

@@ -65,7 +65,9 @@ TEST(DelayNumberRule, AgreesWithTheLibraryOnEveryTextThatFitsIn32Bits) {
     if (!fits || HasBareHexPrefix(text)) continue;
     DWORD ours = 0;
     ASSERT_EQ(ScanIntegerText(text.c_str(), ours), matched == 1) << '"' << text << '"';
-    if (matched == 1) ASSERT_EQ(ours, static_cast<DWORD>(wide)) << '"' << text << '"';
+    if (matched == 1) {
+      ASSERT_EQ(ours, static_cast<DWORD>(wide)) << '"' << text << '"';
+    }
     ++compared;
   }
   EXPECT_GT(compared, 100000);

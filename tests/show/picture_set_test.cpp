@@ -29,12 +29,9 @@ ModuleDefinition ModuleWith(const std::string& pictureCount, WORD missingPicture
 
 class PictureSetTest : public ModuleTest {
  protected:
-  void Start(PlatformSetup setup) {
-    Restart(std::move(setup));
-    InstanceHandle = platform().instance();
-  }
   void Start(ScreenFormat screen, const std::string& count = "10", WORD missing = 0) {
-    Start(PlatformSetup{.screen = screen, .module = ModuleWith(count, missing)});
+    Restart(PlatformSetup{.screen = screen, .module = ModuleWith(count, missing)});
+    InstanceHandle = platform().instance();
   }
   std::vector<int> FilledSlots() {
     std::vector<int> filled;
