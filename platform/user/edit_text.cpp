@@ -89,7 +89,11 @@ void EditText::MoveTo(int position, CaretMove move) {
 }
 
 std::string EditText::Shown(char mask) const {
-  return mask == 0 ? text_ : std::string(text_.size(), mask);
+  return MaskText(text_, mask);
+}
+
+std::string MaskText(std::string_view text, char mask) {
+  return mask == 0 ? std::string(text) : std::string(text.size(), mask);
 }
 
 int ScrollForCaret(int first, int caret, int length, int width, const TextMeasure& measure) {

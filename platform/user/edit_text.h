@@ -75,6 +75,9 @@ class EditText {
   int limit_ = kDefaultLimit;
 };
 
+// `text` as an edit field shows it: every character replaced by `mask` when it is not 0.
+std::string MaskText(std::string_view text, char mask);
+
 // The first shown position that keeps `caret` inside a field `width` pixels wide, starting from
 // `first`. When the caret passes an edge the text jumps by a third of the width, so that typing
 // does not scroll on every character.

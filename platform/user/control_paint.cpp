@@ -1,0 +1,143 @@
+#include "user/control_paint.h"
+
+#include <string>
+
+#include "user/user_state.h"
+
+namespace win16 {
+namespace {
+
+RECT Inset(const RECT& rect, int by) {
+  return RECT{static_cast<SHORT>(rect.left + by), static_cast<SHORT>(rect.top + by),
+              static_cast<SHORT>(rect.right - by), static_cast<SHORT>(rect.bottom - by)};
+}
+
+void FillRectWithSystemColor(HDC dc, const RECT& rect, int colorIndex) {
+  FillRect(dc, &rect, SystemColorBrush(colorIndex));
+}
+
+// A one-pixel black outline without its four corner pixels.
+void DrawRoundedBorder(HDC dc, const RECT& r) {
+  FillWithSystemColor(dc, r.left + 1, r.top, r.right - 1, r.top + 1, COLOR_WINDOWFRAME);
+  FillWithSystemColor(dc, r.left + 1, r.bottom - 1, r.right - 1, r.bottom, COLOR_WINDOWFRAME);
+  FillWithSystemColor(dc, r.left, r.top + 1, r.left + 1, r.bottom - 1, COLOR_WINDOWFRAME);
+  FillWithSystemColor(dc, r.right - 1, r.top + 1, r.right, r.bottom - 1, COLOR_WINDOWFRAME);
+}
+
+constexpr int kBevelWidth = 2;
+
+// Light from the top left: white along the top and left, dark grey along the bottom and right,
+// the two meeting on the diagonals.
+void DrawRaisedBevel(HDC dc, const RECT& r) {
+  for (int k = 0; k < kBevelWidth; ++k) {
+    FillWithSystemColor(dc, r.left + k, r.top + k, r.right - k - 1, r.top + k + 1,
+                        COLOR_BTNHIGHLIGHT);
+    FillWithSystemColor(dc, r.left + k, r.top + k, r.left + k + 1, r.bottom - k,
+                        COLOR_BTNHIGHLIGHT);
+    FillWithSystemColor(dc, r.left + k + 1, r.bottom - k - 1, r.right - k, r.bottom - k,
+                        COLOR_BTNSHADOW);
+    FillWithSystemColor(dc, r.right - k - 1, r.top + k, r.right - k, r.bottom - k, COLOR_BTNSHADOW);
+  }
+}
+
+}  // namespace
+
+HBRUSH SystemColorBrush(int colorIndex) {
+  HBRUSH& brush = User().systemColorBrushes.at(colorIndex);
+  if (brush == 0) brush = CreateSolidBrush(GetSysColor(colorIndex));
+  return brush;
+}
+
+HBRUSH DefaultControlColors(HDC dc, WORD /*kind*/) {
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  return SystemColorBrush(COLOR_WINDOW);
+}
+
+HBRUSH PrepareControlColors(HWND control, HDC dc, WORD kind) {
+  const HWND parent = GetParent(control);
+  const auto answer =
+      parent == 0 ? 0 : SendMessage(parent, WM_CTLCOLOR, dc, MAKELPARAM(control, kind));
+  if (answer != 0) return static_cast<HBRUSH>(answer);
+  return DefaultControlColors(dc, kind);
+}
+
+PaintScope::PaintScope(HWND window) : window_(window) {
+  BeginPaint(window, &paint_);
+  GetClientRect(window, &client_);
+}
+
+PaintScope::~PaintScope() {
+  EndPaint(window_, &paint_);
+}
+
+WindowFontDC::WindowFontDC(HWND window, HFONT font)
+    : window_(window),
+      dc_(GetDC(window)),
+      previousFont_(dc_ != 0 ? SelectObject(dc_, ControlFontOrSystem(font)) : 0) {}
+
+WindowFontDC::~WindowFontDC() {
+  if (dc_ == 0) return;
+  if (previousFont_ != 0) SelectObject(dc_, previousFont_);
+  ReleaseDC(window_, dc_);
+}
+
+void FillWithSystemColor(HDC dc, int left, int top, int right, int bottom, int colorIndex) {
+  if (right <= left || bottom <= top) return;
+  FillRectWithSystemColor(dc,
+                          RECT{static_cast<SHORT>(left), static_cast<SHORT>(top),
+                               static_cast<SHORT>(right), static_cast<SHORT>(bottom)},
+                          colorIndex);
+}
+
+RECT DrawPushButton(HDC dc, const RECT& rect, ButtonFrame frame, ButtonPress press,
+                    HBRUSH background) {
+  FillRect(dc, &rect, background);
+  DrawRoundedBorder(dc, rect);
+  RECT inner = Inset(rect, 1);
+  if (frame == ButtonFrame::Default) {
+    FrameRect(dc, &inner, SystemColorBrush(COLOR_WINDOWFRAME));
+    inner = Inset(inner, 1);
+  }
+  FillRectWithSystemColor(dc, inner, COLOR_BTNFACE);
+  if (press == ButtonPress::Up) {
+    DrawRaisedBevel(dc, inner);
+    return Inset(inner, kBevelWidth);
+  }
+  FillWithSystemColor(dc, inner.left, inner.top, inner.right, inner.top + 1, COLOR_BTNSHADOW);
+  FillWithSystemColor(dc, inner.left, inner.top, inner.left + 1, inner.bottom, COLOR_BTNSHADOW);
+  // The face seems to sink: its text moves down and right by a pixel.
+  RECT text = Inset(inner, kBevelWidth);
+  ++text.left, ++text.top, ++text.right, ++text.bottom;
+  return text;
+}
+
+RECT DrawControlText(HDC dc, std::string_view text, const RECT& rect, UINT format, TextTone tone) {
+  const std::string copy(text);
+  RECT bounds = rect;
+  DrawText(dc, copy.c_str(), static_cast<int>(copy.size()), &bounds, format | DT_CALCRECT);
+  const int width = bounds.right - bounds.left;
+  const int height = bounds.bottom - bounds.top;
+  int left = rect.left;
+  if (format & DT_CENTER) left = rect.left + (rect.right - rect.left - width) / 2;
+  if (format & DT_RIGHT) left = rect.right - width;
+  int top = rect.top;
+  if ((format & DT_VCENTER) && (format & DT_SINGLELINE)) {
+    top = rect.top + (rect.bottom - rect.top - height) / 2;
+  }
+  const COLORREF previousColor =
+      tone == TextTone::Greyed ? SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT)) : 0;
+  const int previousMode = SetBkMode(dc, TRANSPARENT);
+  RECT drawn = rect;
+  DrawText(dc, copy.c_str(), static_cast<int>(copy.size()), &drawn, format);
+  SetBkMode(dc, previousMode);
+  if (tone == TextTone::Greyed) SetTextColor(dc, previousColor);
+  return RECT{static_cast<SHORT>(left), static_cast<SHORT>(top), static_cast<SHORT>(left + width),
+              static_cast<SHORT>(top + height)};
+}
+
+HFONT ControlFontOrSystem(HFONT font) {
+  return font != 0 ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
+
+}  // namespace win16
