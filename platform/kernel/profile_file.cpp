@@ -79,13 +79,6 @@ std::filesystem::path Beside(const std::filesystem::path& file, const char* suff
   return sibling;
 }
 
-// So that the rename itself survives a crash of the machine.
-void SyncDirectoryOf(const std::filesystem::path& file) {
-  std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : ".";
-  FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.Valid()) ::fsync(fd.Get());
-}
-
 bool WriteTemporary(const TemporaryFile& temporary, const std::filesystem::path& replaced,
                     std::string_view text) {
   FileDescriptor out(::open(temporary.Path().c_str(),
@@ -135,7 +128,6 @@ bool RewriteProfileFile(const std::filesystem::path& file, const ProfileEdit& ed
   if (beforeReplace) beforeReplace();
   if (::rename(temporary.Path().c_str(), target.c_str()) != 0) return false;
   temporary.Kept();
-  SyncDirectoryOf(target);
   return true;
 }
 
