@@ -90,7 +90,7 @@ XServer::XServer() {
   fcntl(readEnd, F_SETFD, FD_CLOEXEC);
   server_ = Spawn({"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0",
                    std::to_string(kXScreenWidth) + "x" + std::to_string(kXScreenHeight) + "x24",
-                   "-nolisten", "tcp", "-noreset"},
+                   "-nolisten", "tcp", "-noreset", "-wr"},
                   -1);
   close(writeEnd);
   const std::string number = Read(readEnd, ReadUntil::LineEnd, kServerStartLimit);

@@ -27,7 +27,8 @@ std::optional<std::string> MissingXTools();
 
 class XServer {
  public:
-  // Starts Xvfb at 1024 × 768 × 24 and waits until it takes connections.
+  // Starts Xvfb at 1024 × 768 × 24 and waits until it takes connections. Its root window is
+  // white, so that whatever a program shows in black stands out.
   XServer();
   ~XServer();
   XServer(const XServer&) = delete;

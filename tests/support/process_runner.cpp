@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "support/file_text.h"
 
@@ -80,12 +81,34 @@ RunResult RunningProgram::Wait() {
   int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
+  return Finish(status);
+}
+
+std::optional<RunResult> RunningProgram::WaitFor(std::chrono::milliseconds limit) {
+  if (pid_ <= 0) throw std::logic_error("the program was already waited for");
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    const pid_t ended = waitpid(pid_, &status, WNOHANG);
+    if (ended == pid_) return Finish(status);
+    if (ended < 0 && errno != EINTR)
+      throw std::system_error(errno, std::generic_category(), "waitpid");
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+RunResult RunningProgram::Finish(int status) {
   pid_ = -1;
   RunResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = ReadFileText(out_).value_or("");
   result.err = ReadFileText(err_).value_or("");
   return result;
+}
+
+void RunningProgram::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
 }
 
 RunResult RunningProgram::Terminate() {

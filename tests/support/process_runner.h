@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -46,10 +47,15 @@ class RunningProgram {
   ~RunningProgram();
 
   RunResult Wait();
+  // The result once the program has ended, waiting at most `limit`; nullopt while it runs on.
+  std::optional<RunResult> WaitFor(std::chrono::milliseconds limit);
   // Asks the program to end (SIGTERM) and waits for it.
   RunResult Terminate();
+  void Signal(int signal);
 
  private:
+  RunResult Finish(int status);
+
   pid_t pid_;
   std::filesystem::path out_;
   std::filesystem::path err_;

@@ -1,0 +1,154 @@
+// Saver mode on a real display: the black window over the whole screen, the pictures one
+// second later, and the input that ends it.
+#include <signal.h>
+
+#include "display/module_pictures.h"
+#include "display/program_on_display.h"
+
+namespace win16 {
+namespace {
+
+constexpr RgbColor kBlack{0, 0, 0};
+constexpr POINT kPictureAt{192, 144};  // a 640 × 480 picture centred on 1024 × 768
+
+int Distance(RgbColor a, RgbColor b) {
+  return std::max(
+      {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+}
+
+bool AllBlack(const RgbImage& shot) {
+  if (shot.width != kXScreenWidth) return false;
+  for (int y = 0; y < shot.height; y += 4) {
+    for (int x = 0; x < shot.width; x += 4) {
+      if (shot.At(x, y) != kBlack) return false;
+    }
+  }
+  return true;
+}
+
+// Every picture is shown through the first one's colours: each pixel takes the nearest of them.
+RgbColor ThroughFirstPalette(RgbColor colour, const Picture& first) {
+  RgbColor nearest = first.colours[0];
+  int best = 1 << 30;
+  for (const RgbColor& candidate : first.colours) {
+    const int dr = colour.red - candidate.red, dg = colour.green - candidate.green,
+              db = colour.blue - candidate.blue;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < best) {
+      best = distance;
+      nearest = candidate;
+    }
+  }
+  return nearest;
+}
+
+// Whether `shot` shows `picture` at `at`, black all round. The screen's 8-bit system palette
+// holds 236 of the first picture's colours besides its own 20, so a little difference passes.
+bool ShowsPicture(const RgbImage& shot, const Picture& picture, const Picture& first, POINT at) {
+  if (shot.width != kXScreenWidth) return false;
+  for (int x = 0; x < shot.width; x += 8) {
+    if (shot.At(x, at.y - 1) != kBlack || shot.At(x, at.y + picture.height) != kBlack) return false;
+  }
+  for (int y = 0; y < shot.height; y += 8) {
+    if (shot.At(at.x - 1, y) != kBlack || shot.At(at.x + picture.width, y) != kBlack) return false;
+  }
+  int samples = 0;
+  int close = 0;
+  for (int y = 0; y < picture.height; y += 6) {
+    for (int x = 0; x < picture.width; x += 6) {
+      const RgbColor expected = ThroughFirstPalette(picture.colours[picture.IndexAt(x, y)], first);
+      ++samples;
+      close += Distance(shot.At(at.x + x, at.y + y), expected) <= 24;
+    }
+  }
+  return close >= samples * 9 / 10;
+}
+
+class SaverOnDisplay : public ProgramDisplayTest {
+ protected:
+  void SetUp() override {
+    ProgramDisplayTest::SetUp();
+    if (IsSkipped()) return;
+    // A short delay, so that a second picture would come soon if the show went on.
+    runner.WriteProfile("control.ini", "[ScreenSaver.Quorvella]\nSeconds=1\n");
+    x().Xdotool({"mousemove", "400", "300"});
+  }
+
+  // Starts the saver and waits for its black window over the whole (white) screen.
+  RunningProgram StartSaver() {
+    RunningProgram saver = Start({"/s"});
+    EXPECT_TRUE(PollUntil([&] { return AllBlack(x().Screenshot()); }))
+        << "the screen never turned black";
+    return saver;
+  }
+
+  // Input the saver must not end on: it runs on for a while after it.
+  static void ExpectRunsOn(RunningProgram& saver) {
+    const std::optional<RunResult> ended = saver.WaitFor(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(ended) << *ended;
+  }
+
+  static void ExpectEndsWithZero(RunningProgram& saver) {
+    const std::optional<RunResult> ended = saver.WaitFor(kProgramEndLimit);
+    ASSERT_TRUE(ended) << "the saver did not end";
+    EXPECT_EQ(ended->status, 0) << *ended;
+  }
+};
+
+TEST_F(SaverOnDisplay, CoversTheScreenBlackThenShowsAPictureCentredASecondLater) {
+  const std::vector<Picture> pictures = ModulePictures();
+  ASSERT_FALSE(pictures.empty());
+  RunningProgram saver = Start({"/s"});
+  ASSERT_TRUE(PollUntil([&] { return AllBlack(x().Screenshot()); }))
+      << "the screen never turned black";
+  const auto black = std::chrono::steady_clock::now();
+  const Picture* shown = nullptr;
+  ASSERT_TRUE(PollUntil([&] {
+    const RgbImage shot = x().Screenshot();
+    for (const Picture& picture : pictures) {
+      if (ShowsPicture(shot, picture, pictures[0], kPictureAt)) shown = &picture;
+    }
+    return shown != nullptr;
+  })) << "no picture appeared at (192, 144)";
+  EXPECT_GE(std::chrono::steady_clock::now() - black, std::chrono::milliseconds(800))
+      << shown->file << " came before the first second was up";
+  x().Xdotool({"key", "space"});
+  ExpectEndsWithZero(saver);
+}
+
+TEST_F(SaverOnDisplay, AKeyPressEndsIt) {
+  RunningProgram saver = StartSaver();
+  x().Xdotool({"key", "a"});
+  ExpectEndsWithZero(saver);
+}
+
+// The saver window opens under the pointer at (400, 300): that is the point the distance is
+// measured from.
+TEST_F(SaverOnDisplay, MovesOfThreePixelsKeepItAndLongerOnesEndIt) {
+  RunningProgram saver = StartSaver();
+  x().Xdotool({"mousemove", "401", "300"});
+  x().Xdotool({"mousemove", "402", "301"});
+  x().Xdotool({"mousemove", "403", "300"});
+  ExpectRunsOn(saver);
+  x().Xdotool({"mousemove", "405", "300"});
+  ExpectEndsWithZero(saver);
+}
+
+TEST_F(SaverOnDisplay, AMouseButtonEndsIt) {
+  for (const char* button : {"1", "3"}) {
+    RunningProgram saver = StartSaver();
+    x().Xdotool({"click", button});
+    ExpectEndsWithZero(saver);
+  }
+}
+
+TEST_F(SaverOnDisplay, TerminatingSignalsEndItCleanly) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    RunningProgram saver = StartSaver();
+    saver.Signal(signal);
+    ExpectEndsWithZero(saver);
+  }
+}
+
+}  // namespace
+}  // namespace win16
