@@ -184,6 +184,10 @@ Glyph RenderedFont::Render(BYTE character) {
   glyph.top = slot->bitmap_top;
   glyph.width = static_cast<int>(bitmap.width);
   glyph.rows = static_cast<int>(bitmap.rows);
+  // Hinted for grey rendering, some small glyphs fill their whole advance and would touch
+  // their neighbours in black and white; a column of space keeps them apart, as the
+  // platform's bitmap fonts did.
+  if (glyph.width > 0) glyph.advance = std::max(glyph.advance, glyph.left + glyph.width + 1);
   glyph.ink.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
   for (int row = 0; row < glyph.rows; ++row) {
     const unsigned char* bits = bitmap.buffer + row * bitmap.pitch;

@@ -1,5 +1,7 @@
 #include "gdi_fixture.h"
 
+#include <algorithm>
+
 namespace win16 {
 namespace {
 
@@ -14,6 +16,9 @@ void GdiFixture::Start(int width, int height, int bitsPerPixel) {
   auto host = std::make_unique<RecordingHost>(width, height, bitsPerPixel);
   host_ = host.get();
   StartPlatform(std::move(host), GdiTestModule(), PlatformOptions{});
+  // USER paints its desktop at start; these tests begin from a screen of zeros.
+  std::fill(Screen().pixels.begin(), Screen().pixels.end(), 0);
+  host_->presented.clear();
 }
 
 HDC GdiFixture::OpenScreen(POINT origin, std::vector<RECT> visible) {

@@ -34,7 +34,8 @@ class GdiFixture : public ::testing::Test {
  protected:
   void TearDown() override { StopPlatform(); }
 
-  // A fresh platform on a width × height screen of `bitsPerPixel`, all pixels 0.
+  // A fresh platform on a width × height screen of `bitsPerPixel`, all pixels 0 and nothing
+  // presented yet.
   void Start(int width, int height, int bitsPerPixel);
   RecordingHost& Host() { return *host_; }
   Surface& Screen() { return host_->Screen(); }
