@@ -133,7 +133,7 @@ int DrawText(HDC dc, LPCSTR text, int length, RECT* rect, UINT format) {
     for (const TextLine& line : lines) widest = std::max(widest, font->Width(line.text));
     rect->right = static_cast<SHORT>(box.left + widest);
     rect->bottom = static_cast<SHORT>(box.top + textHeight);
-    return static_cast<int>(textHeight);
+    return textHeight;
   }
 
   int top = box.top;

@@ -1,6 +1,8 @@
 // Brushes, pens and fonts, and the calls that work on every kind of object.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "gdi/gdi_state.h"
 
@@ -17,20 +19,13 @@ bool SelectedAnywhere(HGDIOBJ object) {
   return false;
 }
 
-// Swaps `object` into `slot` and gives back what was there.
-HGDIOBJ Swap(HGDIOBJ& slot, HGDIOBJ object) {
-  HGDIOBJ previous = slot;
-  slot = object;
-  return previous;
-}
-
 HGDIOBJ SelectBitmap(DeviceContext& dc, HBITMAP bitmap, ObjectOwner owner) {
   // A bitmap lives in one memory context at a time, and never in a display context; the
   // stock default bitmap is every fresh memory context's.
   if (dc.kind != DcKind::Memory) return 0;
   bool shared = owner == ObjectOwner::Stock;
   if (!shared && dc.bitmap != bitmap && SelectedAnywhere(bitmap)) return 0;
-  return Swap(dc.bitmap, bitmap);
+  return std::exchange(dc.bitmap, bitmap);
 }
 
 int CopyRecord(const void* source, int sourceSize, int size, void* record) {
@@ -91,11 +86,15 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   return std::visit(
       [&](const auto& value) -> HGDIOBJ {
         using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, Brush>) return Swap(context->brush, object);
-        if constexpr (std::is_same_v<T, Pen>) return Swap(context->pen, object);
-        if constexpr (std::is_same_v<T, Font>) return Swap(context->font, object);
-        if constexpr (std::is_same_v<T, Bitmap>)
+        if constexpr (std::is_same_v<T, Brush>) {
+          return std::exchange(context->brush, object);
+        } else if constexpr (std::is_same_v<T, Pen>) {
+          return std::exchange(context->pen, object);
+        } else if constexpr (std::is_same_v<T, Font>) {
+          return std::exchange(context->font, object);
+        } else if constexpr (std::is_same_v<T, Bitmap>) {
           return SelectBitmap(*context, object, found->owner);
+        }
         // Palettes go in through SelectPalette only.
         return 0;
       },
