@@ -150,5 +150,28 @@ TEST_F(SaverOnDisplay, TerminatingSignalsEndItCleanly) {
   }
 }
 
+// xscreensaver's ways of naming the window to draw in: the root, or a window by its id (here
+// the root's own).
+class SaverInAnXWindow : public SaverOnDisplay,
+                         public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SaverInAnXWindow, CoversThatWindowBlack) {
+  std::vector<std::string> arguments{GetParam()};
+  if (GetParam() == "-window-id") {
+    const std::string root = x().Run({"xwininfo", "-root", "-int"}).out;
+    const std::size_t id = root.find("Window id: ");
+    ASSERT_NE(id, std::string::npos) << root;
+    arguments.push_back(std::to_string(std::stoul(root.substr(id + 11))));
+  }
+  RunningProgram saver = Start(arguments);
+  EXPECT_TRUE(PollUntil([&] { return AllBlack(x().Screenshot()); }))
+      << "the window never turned black";
+  saver.Signal(SIGTERM);
+  ExpectEndsWithZero(saver);
+}
+
+INSTANTIATE_TEST_SUITE_P(XscreensaverOptions, SaverInAnXWindow,
+                         ::testing::Values("-root", "-window-id"));
+
 }  // namespace
 }  // namespace win16
