@@ -16,6 +16,9 @@ std::span<const BYTE> BlockFrom(const void* address) {
 }
 
 }  // namespace
+}  // namespace win16
+
+using namespace win16;
 
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {
@@ -43,5 +46,3 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
   }
   return bitmap;
 }
-
-}  // namespace win16

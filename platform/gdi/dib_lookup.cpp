@@ -166,6 +166,11 @@ DwordTable::DwordTable(const std::array<DWORD, 256>& entries) : entries_(entries
 }
 
 LookupKernel BestLookupKernel() {
+#ifdef __SANITIZE_ADDRESS__
+  // AddressSanitizer does not see the reads of masked vector loads; its builds convert with
+  // the scalar kernel so that every read of a DIB is checked.
+  return LookupKernel::Scalar;
+#endif
   static const LookupKernel best = [] {
     for (LookupKernel kernel : {LookupKernel::Avx512, LookupKernel::Avx2}) {
       if (Supports(kernel)) return kernel;

@@ -17,7 +17,8 @@ enum class LookupKernel : BYTE {
   Avx512,  // 128-entry two-table byte permutes (AVX-512 VBMI)
 };
 
-// The fastest kernel this processor runs; chosen once.
+// The fastest kernel this processor runs, chosen once (the scalar one in AddressSanitizer
+// builds).
 LookupKernel BestLookupKernel();
 // Every kernel this processor runs, Scalar first.
 std::vector<LookupKernel> SupportedLookupKernels();

@@ -68,6 +68,18 @@ void AnnounceChange(SystemPalette& system, HWND changer) {
 
 }  // namespace
 
+DWORD PaletteIndexToDevice(const DeviceContext& dc, WORD index) {
+  const SystemPalette& system = Gdi().systemPalette;
+  const Palette& palette = *SelectedPalette(dc);
+  if (system.size == 0) return 0;
+  std::vector<BYTE> mapping = CurrentMapping(system, palette);
+  return mapping[index < mapping.size() ? index : 0];
+}
+
+}  // namespace win16
+
+using namespace win16;
+
 HPALETTE CreatePalette(const LOGPALETTE* record) {
   if (Ctx().faults.Hit(Fault::CreatePalette) || record == nullptr) return 0;
   // A record in memory the kernel handed out is read only within its block; programs may also
@@ -161,13 +173,3 @@ UINT GetSystemPaletteEntries(HDC dc, UINT first, UINT count, PALETTEENTRY* entri
   std::copy_n(system.entries.begin() + first, copied, entries);
   return copied;
 }
-
-DWORD PaletteIndexToDevice(const DeviceContext& dc, WORD index) {
-  const SystemPalette& system = Gdi().systemPalette;
-  const Palette& palette = *SelectedPalette(dc);
-  if (system.size == 0) return 0;
-  std::vector<BYTE> mapping = CurrentMapping(system, palette);
-  return mapping[index < mapping.size() ? index : 0];
-}
-
-}  // namespace win16
