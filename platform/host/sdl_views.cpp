@@ -116,6 +116,8 @@ std::unique_ptr<View> ViewSet::Open(const Wanted& wanted) const {
   if (wanted.kind == ViewKind::Window) {
     SDL_SetWindowHitTest(view->window.get(), HitTest, view.get());
   }
+  // Every key reaches the saver, whichever window the desktop would give the keyboard to.
+  if (wanted.kind == ViewKind::FullScreen) SDL_SetWindowKeyboardGrab(view->window.get(), SDL_TRUE);
   return view;
 }
 
