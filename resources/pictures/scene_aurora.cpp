@@ -97,9 +97,13 @@ Rgb Snow(Vec2 p) {
   double below = p.y - top;
   double reach = 2 + below * 0.4;
   double slope = (SnowTop(p.x + reach) - SnowTop(p.x - reach)) / (2 * reach);
-  // Smooth drifts rolling toward the viewer; faces turned up toward the aurora catch its green.
-  double drift = Fbm({p.x / 220, p.y / 60}, 641, 3);
-  double facing = Clamp01(0.62 + 0.2 * drift - 1.2 * slope - 0.35 * SmoothStep(0, 120, below));
+  // Smooth drifts rolling toward the viewer: each one's upper face, turned toward the aurora,
+  // catches its green; the hollow below the next crest lies in blue shadow.
+  double rows = (p.y - top) / (38 + below * 0.3) + 0.8 * Fbm({p.x / 260, 0.3}, 641, 3);
+  double f = rows - std::floor(rows);
+  double drift = SmoothStep(0.0, 0.08, f) * (1 - 0.7 * SmoothStep(0.35, 1.0, f));
+  double facing = Clamp01(0.35 + 0.4 * drift - 1.2 * slope - 0.2 * SmoothStep(0, 120, below) +
+                          0.08 * Fbm(p * (1.0 / 30), 643, 3));
   Rgb snow = Mix(Rgb255(40, 64, 104), Rgb255(136, 198, 190), facing);
   snow = Mix(snow, Rgb255(160, 220, 204), 0.35 * SmoothStep(3, 0, below));
   double sparkle = SmoothStep(0.9985, 1.0, Random01(int(p.x), int(p.y), 642));

@@ -19,7 +19,10 @@ Rgb SunHalo(Vec2 p) {
          Rgb255(255, 232, 190) * (0.75 * std::exp(-d / 18));
 }
 
-Rgb Sky(Vec2 p) {
+// The lake's mirror leaves out the sun's disc: the glitter below the sun stands for it.
+enum class SunDisc { kShown, kLeftToGlitter };
+
+Rgb Sky(Vec2 p, SunDisc disc) {
   double t = p.y / kWaterline;
   Rgb sky = Ramp({{0.00, Rgb255(22, 32, 84)},
                   {0.28, Rgb255(64, 70, 136)},
@@ -30,7 +33,9 @@ Rgb Sky(Vec2 p) {
                  t);
   double d = Length(p - kSun);
   sky = sky + SunHalo(p);
-  if (d < 12) sky = Mix(sky, Rgb255(255, 250, 232), SmoothStep(12, 10.5, d));
+  if (disc == SunDisc::kShown && d < 12) {
+    sky = Mix(sky, Rgb255(255, 250, 232), SmoothStep(12, 10.5, d));
+  }
 
   // Long streaks of cloud, lit from below: violet high up, gold near the sun.
   double band = SmoothStep(20, 80, p.y) * SmoothStep(200, 120, p.y);
@@ -95,7 +100,11 @@ Rgb Mountains(Vec2 p, Rgb behind, double* haze) {
     double grain = RidgedFbm({p.x / 9, p.y / 9}, 63, 3) - 0.5;
     Rgb rock = Mix(Rgb255(40, 34, 78), Rgb255(156, 84, 108), Clamp01(light + 0.25 * grain));
     Rgb snow = Mix(Rgb255(118, 110, 176), Rgb255(255, 204, 190), Clamp01(light * 1.2 - 0.1));
-    colour = Mix(rock, snow, snowy);
+    // Dark forest climbs the lower slopes, its edge ragged.
+    double treeline = 70 + 40 * Fbm({p.x / 50, 7}, 64, 4);
+    double forest = SmoothStep(treeline - 6, treeline + 10, below + 14 * grain);
+    Rgb trees = Mix(Rgb255(34, 34, 66), Rgb255(90, 62, 92), Clamp01(light * 0.8 + 0.5 * grain));
+    colour = Mix(Mix(rock, trees, forest), snow, snowy);
     *haze = 0.15 + 0.5 * SmoothStep(30, 170, below);
   }
   return colour;
@@ -117,8 +126,8 @@ double TreeTop(double x) {
   return best;
 }
 
-Rgb Above(Vec2 p) {
-  Rgb colour = Sky(p);
+Rgb Above(Vec2 p, SunDisc disc) {
+  Rgb colour = Sky(p, disc);
   double haze = 0;
   colour = Mountains(p, colour, &haze);
   double trees = TreeTop(p.x);
@@ -144,13 +153,15 @@ Rgb Water(Vec2 p) {
   double sway = Fbm({u * 1.7 + 3, v * 1.3}, 92, 3);
   double amplitude = (0.6 + 0.05 * d) * calm;
   Vec2 mirrored{p.x + amplitude * sway, kWaterline - d - amplitude * (1 + ripple)};
-  Rgb colour = Above(mirrored) * Rgb{0.74, 0.74, 0.84};
+  Rgb colour = Above(mirrored, SunDisc::kLeftToGlitter) * Rgb{0.78, 0.76, 0.84};
   // Ripple faces tilted toward the bright low sky catch it as pale streaks.
   double streak = SmoothStep(0.35, 0.75, ripple) * calm;
   colour = Mix(colour, Rgb255(250, 190, 160), 0.22 * streak);
-  double column = std::exp(-std::pow((p.x - kSun.x) / (10 + 0.45 * d), 2));
-  double glint = SmoothStep(0.3, 0.75, sway + 0.5 * ripple) * column;
-  colour = colour + Rgb255(255, 224, 170) * (0.7 * glint);
+  double column = std::exp(-std::pow((p.x - kSun.x) / (9 + 0.4 * d), 2));
+  double glint = SmoothStep(0.2, 0.7, sway + 0.5 * ripple) * column;
+  // Nearest the shore the sun's image lies unbroken: a bright blur under the far mountains.
+  double image = std::exp(-std::pow((p.x - kSun.x) / 12, 2)) * std::exp(-d / 26);
+  colour = colour + Rgb255(255, 224, 170) * (0.75 * glint + 0.8 * image);
   // Nearer water mirrors the higher, bluer sky.
   colour = Mix(colour, Rgb255(30, 36, 86), 0.35 * SmoothStep(30, 180, d));
   double wisp = SmoothStep(-0.1, 0.6, Fbm({p.x / 150, d / 6}, 82, 4));
@@ -174,7 +185,7 @@ Rgb Bank(Vec2 p, Rgb water) {
 }
 
 Rgb MountainLake(Vec2 p) {
-  return p.y < kWaterline ? Above(p) : Bank(p, Water(p));
+  return p.y < kWaterline ? Above(p, SunDisc::kShown) : Bank(p, Water(p));
 }
 
 }  // namespace
