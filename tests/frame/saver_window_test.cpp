@@ -18,10 +18,14 @@ class SaverWindowTest : public ModuleTest {
     DiscardQueue();
   }
 
-  // Messages that the window's making queued are not what these tests look at.
+  // The queued input (the mouse moves that setting the cursor makes) is dropped: each test
+  // hands the window exactly the messages it looks at. Paints are handled as usual.
   void DiscardQueue() {
     MSG message;
     while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
+      bool input = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
+      input = input || (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
+      if (!input) DispatchMessage(&message);
     }
   }
 

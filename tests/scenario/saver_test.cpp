@@ -119,7 +119,7 @@ TEST_F(SaverTest, ASixteenColourScreenOnlyEverShowsTheFirstPicture) {
   for (int second = 1; second <= 12; ++second) {
     script += "wait 1000\nshot " + std::to_string(second) + ".png\n";
   }
-  RunResult result = Save(script + "key SPACE\n", "640x480x4", 3);
+  RunResult result = Save(script + "key SPACE\n", "640x480x4", 1);
   ASSERT_EQ(result.status, 0) << result;
   RgbImage black = BlackScreen(640, 480);
   bool sawPicture = false;
@@ -135,7 +135,7 @@ TEST_F(SaverTest, ASixteenColourScreenOnlyEverShowsTheFirstPicture) {
     EXPECT_EQ(shot.bytes, first.bytes) << "second " << second;
   }
   EXPECT_TRUE(sawPicture);
-  std::vector<int> picks = PickedPictures(3, 12);
+  std::vector<int> picks = PickedPictures(1, 12);
   EXPECT_NE(std::count(picks.begin(), picks.end(), 0), 0) << "the seed never picks slot 0";
 }
 
