@@ -53,7 +53,7 @@ std::size_t GlobalMemory::BytesAvailableAt(const void* address) const {
 }
 
 std::size_t BytesAvailableAt(const void* address) {
-  return PlatformRunning() ? Memory().BytesAvailableAt(address) : 0;
+  return PlatformRunning() && Ctx().kernel ? Memory().BytesAvailableAt(address) : 0;
 }
 
 }  // namespace win16

@@ -16,7 +16,7 @@ KernelState::KernelState(const ModuleDefinition& module)
 }
 
 const ModuleDefinition* ModuleOf(HINSTANCE instance) {
-  if (!PlatformRunning()) return nullptr;
+  if (!PlatformRunning() || !Ctx().kernel) return nullptr;
   const LoadedModule* loaded = Ctx().kernel->modules.Find(instance);
   return loaded ? &loaded->definition : nullptr;
 }
