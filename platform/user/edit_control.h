@@ -33,6 +33,9 @@ class EditLayout {
   bool Fits(const std::string& candidate) const;
   // The client x of a position, with the text shown from edit.firstShown.
   int XOf(int position) const;
+  // The pixel column between the characters on either side of a position, where the caret and
+  // the edges of the selection stand, so that neither covers a character's first column.
+  int GapX(int position) const { return XOf(position) - 1; }
 
  private:
   HDC dc_;

@@ -53,8 +53,8 @@ void DrawPiece(HDC dc, const EditLayout& layout, std::string_view shown, int fro
 
 void DrawSelectedPiece(HDC dc, const EditLayout& layout, std::string_view shown, int from, int to) {
   if (to <= from) return;
-  const SHORT left = static_cast<SHORT>(layout.XOf(from));
-  const SHORT right = static_cast<SHORT>(std::min<int>(layout.XOf(to), layout.textArea().right));
+  const SHORT left = static_cast<SHORT>(layout.GapX(from));
+  const SHORT right = static_cast<SHORT>(std::min<int>(layout.GapX(to), layout.textArea().right));
   const RECT box{left, static_cast<SHORT>(std::max<int>(layout.lineTop(), layout.textArea().top)),
                  right,
                  static_cast<SHORT>(std::min<int>(layout.lineBottom(), layout.textArea().bottom))};
@@ -65,7 +65,7 @@ void DrawSelectedPiece(HDC dc, const EditLayout& layout, std::string_view shown,
 }
 
 void DrawCaret(HDC dc, const EditLayout& layout, int caret) {
-  const int x = layout.XOf(caret);
+  const int x = layout.GapX(caret);
   if (x >= layout.textArea().right) return;
   const RECT line{static_cast<SHORT>(x),
                   static_cast<SHORT>(std::max<int>(layout.lineTop(), layout.textArea().top)),

@@ -96,18 +96,24 @@ std::string MaskText(std::string_view text, char mask) {
   return mask == 0 ? std::string(text) : std::string(text.size(), mask);
 }
 
+namespace {
+
+// The first position from which the text up to `caret` takes at most `room` pixels.
+int FirstWithin(int caret, int room, const TextMeasure& measure) {
+  int first = caret;
+  while (first > 0 && measure(first - 1, caret) <= room) --first;
+  return first;
+}
+
+}  // namespace
+
 int ScrollForCaret(int first, int caret, int length, int width, const TextMeasure& measure) {
   first = std::clamp(first, 0, length);
   const int third = std::max(1, width / 3);
-  if (caret < first) {
-    int start = caret;
-    while (start > 0 && measure(start - 1, caret) <= third) --start;
-    return start;
-  }
+  if (caret < first) return FirstWithin(caret, third, measure);
   // The caret line needs one pixel inside the field.
   if (measure(first, caret) < width) return first;
-  while (first < caret && measure(first, caret) > width - third) ++first;
-  return first;
+  return FirstWithin(caret, width - third, measure);
 }
 
 int PositionAtX(int first, int x, int length, const TextMeasure& measure) {
