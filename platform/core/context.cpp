@@ -30,7 +30,7 @@ bool PlatformRunning() {
 
 HINSTANCE StartPlatform(std::unique_ptr<Host> host, const ModuleDefinition& module,
                         PlatformOptions options) {
-  running.reset();
+  StopPlatform();
   running = std::make_unique<Platform>();
   running->options = std::move(options);
   running->host = std::move(host);
@@ -42,8 +42,11 @@ HINSTANCE StartPlatform(std::unique_ptr<Host> host, const ModuleDefinition& modu
   return running->kernel->moduleInstance;
 }
 
+// Deleted while it is still the running platform: the subsystems' teardown may call into it
+// (USER gives back through GDI the icons it loaded).
 void StopPlatform() {
-  running.reset();
+  delete running.get();
+  running.release();
 }
 
 }  // namespace win16
