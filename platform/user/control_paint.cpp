@@ -16,6 +16,14 @@ void FillRectWithSystemColor(HDC dc, const RECT& rect, int colorIndex) {
   FillRect(dc, &rect, SystemColorBrush(colorIndex));
 }
 
+void FillWithSystemColor(HDC dc, int left, int top, int right, int bottom, int colorIndex) {
+  if (right <= left || bottom <= top) return;
+  FillRectWithSystemColor(dc,
+                          RECT{static_cast<SHORT>(left), static_cast<SHORT>(top),
+                               static_cast<SHORT>(right), static_cast<SHORT>(bottom)},
+                          colorIndex);
+}
+
 // A one-pixel black outline without its four corner pixels.
 void DrawRoundedBorder(HDC dc, const RECT& r) {
   FillWithSystemColor(dc, r.left + 1, r.top, r.right - 1, r.top + 1, COLOR_WINDOWFRAME);
@@ -80,14 +88,6 @@ WindowFontDC::~WindowFontDC() {
   if (dc_ == 0) return;
   if (previousFont_ != 0) SelectObject(dc_, previousFont_);
   ReleaseDC(window_, dc_);
-}
-
-void FillWithSystemColor(HDC dc, int left, int top, int right, int bottom, int colorIndex) {
-  if (right <= left || bottom <= top) return;
-  FillRectWithSystemColor(dc,
-                          RECT{static_cast<SHORT>(left), static_cast<SHORT>(top),
-                               static_cast<SHORT>(right), static_cast<SHORT>(bottom)},
-                          colorIndex);
 }
 
 RECT DrawPushButton(HDC dc, const RECT& rect, ButtonFrame frame, ButtonPress press,

@@ -69,9 +69,6 @@ class WindowFontDC {
   HGDIOBJ previousFont_;
 };
 
-// A rectangle of one system colour.
-void FillWithSystemColor(HDC dc, int left, int top, int right, int bottom, int colorIndex);
-
 enum class ButtonFrame : BYTE { Plain, Default };
 enum class ButtonPress : BYTE { Up, Down };
 

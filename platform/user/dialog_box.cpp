@@ -20,8 +20,6 @@ void Initialize(HWND dialog) {
   const HWND first = GetNextDlgTabItem(dialog, 0, FALSE);
   const bool wantsFocus = SendMessage(dialog, WM_INITDIALOG, first, 0) != 0;
   if (wantsFocus && first != 0 && IsWindow(first)) DialogSetFocus(first);
-  DialogWindow* record = FindControl<DialogWindow>(dialog);
-  if (record != nullptr && IsChild(dialog, GetFocus())) record->savedFocus = GetFocus();
 }
 
 void RunLoop(HWND dialog, int filterCode) {
@@ -56,6 +54,8 @@ int RunModalDialog(HWND dialog, HWND owner, int filterCode) {
   Initialize(dialog);
   // A modal dialog shows whether or not its template says visible.
   if (StillRunning(dialog) && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
+  // The dialog puts the focus on one of its controls when it gets it itself.
+  if (StillRunning(dialog) && !IsChild(dialog, GetFocus())) SetFocus(dialog);
   RunLoop(dialog, filterCode);
 
   // A dialog destroyed without EndDialog, or ended by the quit message, chose nothing.

@@ -43,13 +43,16 @@ bool Usable(HWND dialog, HWND control) {
          (style & WS_DISABLED) == 0;
 }
 
-// The dialog itself has the focus, or has just been activated: the focus goes to the control
-// that last had it, or to the first tab stop.
-void RestoreFocus(HWND dialog, DialogWindow& record) {
+// The dialog itself has the focus, or has just been activated: the focus goes back to the
+// control that last had it, its selection as it was, or else to the first tab stop.
+void RestoreFocus(HWND dialog, const DialogWindow& record) {
   if (IsChild(dialog, GetFocus())) return;
-  HWND target = Usable(dialog, record.savedFocus) ? record.savedFocus : 0;
-  if (target == 0) target = GetNextDlgTabItem(dialog, 0, FALSE);
-  if (target != 0) DialogSetFocus(target);
+  if (Usable(dialog, record.savedFocus)) {
+    SetFocus(record.savedFocus);
+    return;
+  }
+  const HWND first = GetNextDlgTabItem(dialog, 0, FALSE);
+  if (first != 0) DialogSetFocus(first);
 }
 
 void OnActivate(HWND dialog, DialogWindow& record, WPARAM state) {
@@ -57,6 +60,8 @@ void OnActivate(HWND dialog, DialogWindow& record, WPARAM state) {
     if (IsChild(dialog, GetFocus())) record.savedFocus = GetFocus();
     return;
   }
+  // Activated while still hidden, by a focus set during WM_INITDIALOG: that focus is on its way.
+  if (!IsWindowVisible(dialog)) return;
   RestoreFocus(dialog, record);
 }
 

@@ -25,8 +25,4 @@ T* AttachControl(HWND window, std::unique_ptr<T> record) {
   return attached;
 }
 
-inline void DropControl(HWND window) {
-  if (Window* found = LookUpWindow(window)) found->control.reset();
-}
-
 }  // namespace win16

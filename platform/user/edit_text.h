@@ -48,7 +48,6 @@ class EditText {
   // Positions are held to the text; an end of -1 means the end of the text, a start of -1 drops
   // the selection and leaves the caret where it is. The caret goes to `end`.
   void Select(int start, int end);
-  void SelectAll() { Select(0, -1); }
 
   // Typed text replaces the selection; as much of it goes in as the limit and `accept` allow.
   EditOutcome Insert(std::string_view typed, const TextAccept& accept = {});

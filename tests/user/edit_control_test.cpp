@@ -70,6 +70,23 @@ TEST_F(EditControl, KeysEditTheText) {
   }
 }
 
+TEST_F(EditControl, SetSelChoosesWhatTypingReplaces) {
+  LONG selection = 0;
+  const DialogRun run =
+      RunDialog(platform(), kEditDialog, "type X\nkey RETURN\n",
+                [&](HWND dialog, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
+                  if (message != WM_INITDIALOG) return std::nullopt;
+                  const HWND edit = GetDlgItem(dialog, kEditId);
+                  SetWindowText(edit, "hello");
+                  SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(3, 1));
+                  selection = SendMessage(edit, EM_GETSEL, 0, 0);
+                  SetFocus(edit);  // a focus the program gives keeps the selection
+                  return FALSE;
+                });
+  EXPECT_EQ(selection, MAKELONG(1, 3));
+  EXPECT_EQ(run.editTextAtEnd, "hXlo");
+}
+
 TEST_F(EditControl, ClicksPlaceTheCaretAndADragSelects) {
   struct Case {
     const char* what;
