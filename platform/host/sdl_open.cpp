@@ -25,7 +25,8 @@ std::string DisplayName() {
 // X first where both are named: XWayland serves every program, and SDL2 does best on it.
 std::string NamedDrivers() {
   std::string drivers;
-  for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+  for (const auto& [variable, driver] :
+       {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
     const char* value = std::getenv(variable);
     if (value == nullptr || *value == '\0') continue;
     if (!drivers.empty()) drivers += ',';
@@ -33,6 +34,30 @@ std::string NamedDrivers() {
   }
   return drivers;
 }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+XErrorHandler formerErrorHandler = nullptr;
+
+// SDL wakes its event wait with an event sent over a second X connection to one of its windows.
+// When that window is destroyed right after (a click that ends the saver), the server may take
+// the destruction first and refuse the event; Xlib's own handler would end the program for it.
+int IgnoreWakeUpOfPassedWindow(Display* display, XErrorEvent* error) {
+  constexpr unsigned char kSendEvent = 25;
+  if (error->error_code == BadWindow && error->request_code == kSendEvent) return 0;
+  return formerErrorHandler != nullptr ? formerErrorHandler(display, error) : 0;
+}
+
+// SDL loads Xlib itself; its error handler is reached through the same library.
+void ToleratePassedWindows() {
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+  auto set = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(xlib, "XSetErrorHandler"));
+  if (set != nullptr) formerErrorHandler = set(IgnoreWakeUpOfPassedWindow);
+}
+#else
+void ToleratePassedWindows() {}
+#endif
 
 std::unique_ptr<SdlSession> OpenSession(std::string& error) {
   // Shared-memory images instead of a software OpenGL stack: a tenth of the memory, and the
@@ -60,6 +85,7 @@ std::unique_ptr<SdlSession> OpenSession(std::string& error) {
     return nullptr;
   }
   SDL_EnableScreenSaver();
+  ToleratePassedWindows();
   return std::make_unique<SdlSession>();
 }
 

@@ -245,10 +245,14 @@ TEST_F(SdlHostTest, FocusGoingToAnotherProgramAndBackIsActivation) {
     other = x().Run({"xdotool", "search", "--class", "xlogo"}).out;
     return !other.empty();
   })) << "xlogo did not start";
-  x().Xdotool({"windowfocus", other.substr(0, other.find('\n'))});
-  EXPECT_EQ(Until(*host, Type::Deactivate).back().type, Type::Deactivate);
-  x().Xdotool({"windowfocus", ours.substr(0, ours.find('\n'))});
-  EXPECT_EQ(Until(*host, Type::Activate).back().type, Type::Activate);
+  x().Xdotool({"windowfocus", "--sync", other.substr(0, other.find('\n'))});
+  std::vector<HostEvent> events = Until(*host, Type::Deactivate);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().type, Type::Deactivate);
+  x().Xdotool({"windowfocus", "--sync", ours.substr(0, ours.find('\n'))});
+  events = Until(*host, Type::Activate);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().type, Type::Activate);
 }
 
 TEST_F(SdlHostTest, TerminatingSignalsWakeTheWaitAsTerminate) {
