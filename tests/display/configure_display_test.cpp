@@ -79,7 +79,8 @@ TEST_F(ConfigureOnDisplay, ShowsTheDialogWithTheStoredDelayAtItsPlace) {
   EXPECT_TRUE(PollUntil([&] {
     differing = Differences(x().Screenshot(), expected, place);
     return differing == 0;
-  })) << differing << " pixels of the dialog differ from the headless host's";
+  })) << differing
+      << " pixels of the dialog differ from the headless host's";
   x().Xdotool({"key", "Escape"});
   ASSERT_TRUE(dialog.WaitFor(kProgramEndLimit));
 }
