@@ -16,7 +16,7 @@ const TextMeasure kFixedWidth = [](int from, int to) { return (to - from) * 5; }
 
 TEST(EditText, TypingReplacesTheSelection) {
   EditText edit = WithText("10");
-  edit.SelectAll();
+  edit.Select(0, -1);
   EXPECT_TRUE(edit.Insert("7").changed);
   EXPECT_EQ(edit.Text(), "7");
   EXPECT_EQ(edit.Caret(), 1);
@@ -107,7 +107,7 @@ TEST(EditText, LimitCutsWhatIsTypedButAllowsReplacingASelection) {
 
 TEST(EditText, RefusedCandidateKeepsTheSelection) {
   EditText edit = WithText("ab");
-  edit.SelectAll();
+  edit.Select(0, -1);
   const TextAccept fitsTwo = [](const std::string& text) { return text.size() <= 2; };
   EditOutcome outcome = edit.Insert("xyz", fitsTwo);
   EXPECT_TRUE(outcome.cut);
