@@ -3,6 +3,7 @@
 
 #include "frame/saver_main.h"
 #include "frame/saver_window.h"
+#include "password/enter_password.h"
 #include "show/saver_strings.h"
 #include "support/module_state.h"
 
@@ -127,6 +128,63 @@ TEST_F(SaverWindowTest, ACloseRefusedAfterAKeyStaysArmed) {
   EXPECT_FALSE(ClosePosted());
   EXPECT_EQ(ReferenceTaken, 1);
   EXPECT_EQ(ClosePending, 0);
+}
+
+// A module that carries an enter-password dialog, so the lock check really asks.
+ModuleDefinition ModuleWithPasswordDialog() {
+  ModuleDefinition module = TheModule();
+  module.resources.dialogs.push_back(DialogTemplate{
+      .id = kEnterPasswordTemplate,
+      .style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+      .x = 0,
+      .y = 0,
+      .width = 160,
+      .height = 60,
+      .items = {
+          {"static", "", 108, 8, 8, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON},
+          {"edit", "", 107, 40, 10, 100, 12, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP},
+          {"button", "OK", IDOK, 40, 36, 40, 14,
+           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+          {"button", "Cancel", IDCANCEL, 90, 36, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP}}});
+  return module;
+}
+
+class PasswordProtectedTest : public SaverWindowTest {
+ protected:
+  PasswordProtectedTest() {
+    Restart({.module = ModuleWithPasswordDialog()});
+    InstanceHandle = platform().instance();
+    LoadString(InstanceHandle, kSaverNameString, SaverNameBuffer, kSaverNameSize);
+    ProtectWithPassword();
+    EXPECT_EQ(InitSaverWindow(InstanceHandle, 0, SW_SHOWNORMAL, nullptr), 1);
+    DiscardQueue();
+  }
+};
+
+TEST_F(PasswordProtectedTest, ACancelledPasswordKeepsTheShowAndTakesANewReference) {
+  MoveTo(100, 100);
+  platform().Append("key ESCAPE");
+  MoveTo(110, 100);
+  EXPECT_FALSE(ClosePosted());
+  EXPECT_EQ(ClosePending, 0);
+  EXPECT_EQ(ReferenceTaken, 0);
+  EXPECT_TRUE(IsWindow(SaverWindow));
+}
+
+TEST_F(PasswordProtectedTest, TheRightPasswordEndsTheShow) {
+  // No password stored: the empty entry is the right one.
+  platform().Append("key RETURN");
+  Send(WM_KEYDOWN, VK_SPACE);
+  EXPECT_TRUE(ClosePosted());
+}
+
+TEST_F(PasswordProtectedTest, AWrongPasswordKeepsTheShowArmed) {
+  MoveTo(100, 100);
+  platform().Append("type abc\nkey RETURN");
+  Send(WM_KEYDOWN, VK_SPACE);
+  EXPECT_FALSE(ClosePosted());
+  EXPECT_EQ(ReferenceTaken, 1);
+  EXPECT_EQ(WrongPasswordShowing, 0);
 }
 
 TEST_F(SaverWindowTest, AProtectedCloseAsksForTheMissingDialogAndIsAllowed) {
