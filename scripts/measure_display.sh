@@ -35,31 +35,33 @@ for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 
-# What the screen shows: white (nothing of ours), black (a window, no picture yet) or picture.
-screen_state() {
-  xwd -root -silent | python3 -c '
-import struct, sys
-d = sys.stdin.buffer.read()
-f = struct.unpack(">25I", d[:100])
-at, pitch, bpp, w, h = f[0] + f[19] * 12, f[12], f[11] // 8, f[4], f[5]
-def pixel(x, y):
-    p = d[at + pitch * y + bpp * x: at + pitch * y + bpp * x + bpp]
-    return int.from_bytes(p, "little" if f[7] == 0 else "big") & 0xFFFFFF
-samples = [pixel(x, y) for y in range(h // 4, 3 * h // 4, 16) for x in range(w // 4, 3 * w // 4, 16)]
-if all(p == 0xFFFFFF for p in samples): print("white")
-elif sum(p != 0 for p in samples) > len(samples) // 4: print("picture")
-elif all(p == 0 for p in samples): print("black")
-else: print("other")'
-}
-
-# Milliseconds from `start` until the screen shows `state`; a screenshot takes some 60 ms.
-wait_for_screen() {
-  local state=$1 start=$2
-  for _ in $(seq 1000); do
-    [ "$(screen_state)" = "$state" ] && { echo $(( $(now_ms) - start )); return; }
-  done
-  echo "never"
-}
+# Waits until the screen shows STATE: white (nothing of ours), black (a window, no picture yet)
+# or picture; prints the milliseconds from START_MS (wall clock) to the screenshot that showed
+# it. One screenshot takes some 60 ms, so that is the resolution.
+cat >"$work/screen.py" <<'PYTHON'
+import struct, subprocess, sys, time
+state, start = sys.argv[1], int(sys.argv[2])
+def shown():
+    d = subprocess.run(["xwd", "-root", "-silent"], capture_output=True).stdout
+    f = struct.unpack(">25I", d[:100])
+    at, pitch, size, w, h = f[0] + f[19] * 12, f[12], f[11] // 8, f[4], f[5]
+    order = "little" if f[7] == 0 else "big"
+    def pixel(x, y):
+        i = at + pitch * y + size * x
+        return int.from_bytes(d[i:i + size], order) & 0xFFFFFF
+    samples = [pixel(x, y) for y in range(h // 4, 3 * h // 4, 16) for x in range(w // 4, 3 * w // 4, 16)]
+    if all(p == 0xFFFFFF for p in samples): return "white"
+    if sum(p != 0 for p in samples) > len(samples) // 4: return "picture"
+    if all(p == 0 for p in samples): return "black"
+    return "other"
+for _ in range(500):
+    if shown() == state:
+        print(int(time.time() * 1000) - start)
+        break
+else:
+    print("never")
+PYTHON
+wait_for_screen() { python3 "$work/screen.py" "$1" "$2"; }
 
 # The wall-clock milliseconds at which top-level windows get mapped, one a line, in $work/maps.
 watch_maps() {
@@ -107,9 +109,13 @@ wait_for_screen white "$(now_ms)" >/dev/null
 # brindlemark, saver mode
 watch_maps
 start=$(now_ms)
+# The screenshots start before the program does, so that they see the black screen early.
+wait_for_screen black "$start" >"$work/black" &
+black_waiter=$!
 "$program" /s &
 saver=$!
-saver_black=$(wait_for_screen black "$start")
+wait "$black_waiter"
+saver_black=$(cat "$work/black")
 saver_mapped=$(first_map_after "$start")
 kill "$watcher"
 xwd -root -silent | convert xwd:- "$out/saver-black.png"

@@ -110,34 +110,36 @@ void SdlHost::Flush() {
   // A new system palette changes the colour of every pixel on the screen.
   const bool paletteChanged = screen_.Indexed() && !SameColours(screen_.palette, shownPalette_);
   shownPalette_ = screen_.palette;
-  std::vector<SDL_Rect> sent;
   for (const auto& view : views_.Views()) {
-    SDL_Window* window = view->window.get();
-    SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (target == nullptr) continue;
-    sent.clear();
-    if (view->kind == ViewKind::Cover) {
-      if (view->needsWholeRedraw) {
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        sent.push_back(SDL_Rect{0, 0, target->w, target->h});
-      }
-    } else if (view->needsWholeRedraw || paletteChanged) {
-      sent.push_back(CopyScreenArea(screen_, view->area, view->Origin(), *target));
-    } else {
-      for (const RECT& area : changed_.Areas()) {
-        const SDL_Rect written =
-            CopyScreenArea(screen_, Intersection(area, view->area), view->Origin(), *target);
-        if (written.w > 0) sent.push_back(written);
-      }
-    }
-    std::erase_if(sent, [](const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; });
-    if (!sent.empty()) {
-      SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
-    }
-    view->needsWholeRedraw = false;
-    view->drawn = true;
+    Send(*view, paletteChanged || view->needsWholeRedraw ? Sending::Whole : Sending::Changed);
   }
   changed_.Clear();
+}
+
+void SdlHost::Send(View& view, Sending what) {
+  SDL_Window* window = view.window.get();
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (target == nullptr) return;
+  std::vector<SDL_Rect> sent;
+  if (view.kind == ViewKind::Cover) {
+    if (view.needsWholeRedraw) {
+      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+      sent.push_back(SDL_Rect{0, 0, target->w, target->h});
+    }
+  } else if (what == Sending::Whole) {
+    sent.push_back(CopyScreenArea(screen_, view.area, view.Origin(), *target));
+  } else {
+    for (const RECT& area : changed_.Areas()) {
+      sent.push_back(
+          CopyScreenArea(screen_, Intersection(area, view.area), view.Origin(), *target));
+    }
+  }
+  std::erase_if(sent, [](const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; });
+  if (!sent.empty()) {
+    SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
+  }
+  view.needsWholeRedraw = false;
+  view.drawn = true;
 }
 
 void SdlHost::MoveCursor(POINT point) {

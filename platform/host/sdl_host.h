@@ -40,8 +40,10 @@ class SdlHost final : public Host {
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
 
  private:
+  enum class Sending { Whole, Changed };
   void Flush();
   bool NeedsFlush() const;
+  void Send(View& view, Sending what);
   void Translate(const SDL_Event& event);
   void TranslateKeyDown(const SDL_KeyboardEvent& key);
   void TranslateKeyUp(const SDL_KeyboardEvent& key);

@@ -70,7 +70,7 @@ void EndProcess(pid_t pid) {
 }  // namespace
 
 std::optional<std::string> MissingXTools() {
-  for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwininfo"}) {
+  for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwininfo", "xlogo"}) {
     if (!OnPath(tool))
       return std::string(tool) + " is not installed (scripts/bootstrap.sh installs it)";
   }
