@@ -1,7 +1,7 @@
 #include "user/activation.h"
 
 #include "user/painting.h"
-#include "user/top_level_report.h"
+#include "user/layout_changes.h"
 #include "user/user_state.h"
 #include "user/visible_region.h"
 #include "user/window_tree.h"
@@ -28,7 +28,7 @@ void Raise(HWND window) {
   RectRegion uncovered = VisibleRegion(window, DrawArea::Footprint);
   uncovered.Subtract(before);
   InvalidateScreenArea(window, uncovered, true);
-  ReportTopLevelWindows();
+  WindowLayoutChanged();
 }
 
 // Tells the active window that it loses the activation; false when it refuses and may.

@@ -4,6 +4,7 @@
 
 #include "user/input.h"
 #include "user/message_loop.h"
+#include "user/mouse.h"
 #include "user/painting.h"
 #include "user/timers.h"
 #include "user/user_state.h"
@@ -48,6 +49,7 @@ bool TakePaint(MSG* message, const MessageFilter& filter) {
 
 // In the platform's order of priority.
 bool TakeReady(MSG* message, const MessageFilter& filter, Removal removal) {
+  if (User().input.empty()) RefreshCursorShape();
   const bool taken = TakePosted(message, filter, removal) || TakeQuit(message, filter, removal) ||
                      TakeInputMessage(message, filter, removal) || TakePaint(message, filter) ||
                      TakeTimerMessage(message, filter, removal);

@@ -96,7 +96,34 @@ bool ActivateOnPress(HWND target, LRESULT hit, UINT clientMessage) {
   return answer == MA_ACTIVATEANDEAT;
 }
 
+// Asks the window under the cursor for the cursor's shape; the desktop shows the arrow.
+void AskForCursor(HWND target, LRESULT hit, UINT mouseMessage) {
+  UserState& user = User();
+  user.cursorWindow = target;
+  if (target == user.desktop) {
+    SetCursor(user.arrowCursor);
+    return;
+  }
+  SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<WORD>(hit), mouseMessage));
+}
+
 }  // namespace
+
+void RefreshCursorShape() {
+  UserState& user = User();
+  if (!user.cursorWindowStale) return;
+  user.cursorWindowStale = false;
+  if (LookUpWindow(user.capture) != nullptr) return;
+  const HWND target = WindowFromPoint(user.cursorPos);
+  if (target == user.cursorWindow) return;
+  const bool usable = target == user.desktop || IsWindowEnabled(target);
+  const LRESULT hit =
+      !usable ? HTERROR
+      : target == user.desktop
+          ? HTCLIENT
+          : SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(user.cursorPos.x, user.cursorPos.y));
+  if (IsWindow(target)) AskForCursor(target, hit, WM_MOUSEMOVE);
+}
 
 bool MakeMouseMessage(const PendingInput& input, InputMessage* made) {
   if (input.kind == PendingInput::Kind::Button) SetKeyHeld(ButtonKey(input.button), input.down);
@@ -107,9 +134,12 @@ bool MakeMouseMessage(const PendingInput& input, InputMessage* made) {
   LRESULT hit = HTCLIENT;
   if (target == 0) {
     target = WindowFromPoint(point);
-    if (target == 0 || target == User().desktop) return false;
+    if (target == User().desktop) {
+      AskForCursor(target, HTCLIENT, plain);
+      return false;
+    }
     if (!IsWindowEnabled(target)) {
-      SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<WORD>(HTERROR), plain));
+      AskForCursor(target, HTERROR, plain);
       if (input.kind == PendingInput::Kind::Button && input.down) ActivateEnabledPopupOf(target);
       return false;
     }
@@ -117,7 +147,7 @@ bool MakeMouseMessage(const PendingInput& input, InputMessage* made) {
     const bool pressed = input.kind == PendingInput::Kind::Button && input.down;
     const bool eaten = pressed && ActivateOnPress(target, hit, plain);
     if (LookUpWindow(target) == nullptr) return false;
-    SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<WORD>(hit), plain));
+    AskForCursor(target, hit, plain);
     if (eaten || LookUpWindow(target) == nullptr) return false;
   }
 

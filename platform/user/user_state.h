@@ -150,6 +150,8 @@ struct UserState {
   std::array<BYTE, 256> keyState{};         // 0x80 down, 0x01 toggled
   POINT cursorPos{};
   ClickRecord lastClick;
+  HWND cursorWindow = 0;           // the window last asked for the cursor's shape
+  bool cursorWindowStale = false;  // windows changed since: ask again
 
   HandleTable<Cursor> cursors;
   HandleTable<SystemMenu> systemMenus;

@@ -1,6 +1,6 @@
 #include "user/nonclient.h"
 #include "user/param_pointers.h"
-#include "user/top_level_report.h"
+#include "user/layout_changes.h"
 #include "user/user_state.h"
 #include "user/window_class.h"
 #include "user/window_geometry.h"
@@ -98,6 +98,6 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
               MAKELPARAM(made.right - made.left, made.bottom - made.top));
   SendMessage(handle, WM_MOVE, 0, MAKELPARAM(made.left, made.top));
   if (style & WS_VISIBLE) ShowWindow(handle, SW_SHOW);
-  ReportTopLevelWindows();
+  WindowLayoutChanged();
   return IsWindow(handle) ? handle : 0;
 }

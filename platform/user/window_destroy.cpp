@@ -2,7 +2,7 @@
 #include "user/focus.h"
 #include "user/message_queue.h"
 #include "user/timers.h"
-#include "user/top_level_report.h"
+#include "user/layout_changes.h"
 #include "user/system_menu.h"
 #include "user/user_state.h"
 #include "user/visible_region.h"
@@ -55,6 +55,6 @@ BOOL DestroyWindow(HWND handle) {
     Free(*it);
   }
   ExposeScreenRegion(uncovered);
-  ReportTopLevelWindows();
+  WindowLayoutChanged();
   return TRUE;
 }

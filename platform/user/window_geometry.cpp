@@ -5,7 +5,7 @@
 #include "user/nonclient.h"
 #include "user/painting.h"
 #include "user/param_pointers.h"
-#include "user/top_level_report.h"
+#include "user/layout_changes.h"
 #include "user/visible_region.h"
 #include "user/window_tree.h"
 
@@ -88,7 +88,7 @@ void MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) 
   RectRegion uncovered = before;
   uncovered.Subtract(VisibleRegion(handle, DrawArea::Footprint));
   ExposeScreenRegion(uncovered);
-  ReportTopLevelWindows();
+  WindowLayoutChanged();
 
   const RECT client = window->client;
   if (client.left != oldClient.left || client.top != oldClient.top) {

@@ -70,6 +70,24 @@ TEST_F(CursorTest, ThePointerShowsWhileTheCountIsNotNegativeAndACursorIsSet) {
   EXPECT_EQ(SetCursor(GetStockObject(BLACK_BRUSH)), arrow) << "not a cursor: refused";
 }
 
+TEST_F(CursorTest, AWindowThatAppearsUnderTheCursorChoosesItsShapeWithoutAMove) {
+  MessageSpy spy;
+  spy.Only({WM_SETCURSOR, WM_MOUSEMOVE});
+  const HWND cover = MakeWindow({0, 0, 640, 480}, WS_POPUP);
+  Handle(cover, [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_SETCURSOR) return std::nullopt;
+    SetCursor(0);
+    return TRUE;
+  });
+  ShowWindow(cover, SW_SHOW);
+  Pump();
+  EXPECT_TRUE(spy.Matches({{cover, WM_SETCURSOR, cover, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)}}));
+  EXPECT_FALSE(platform().host().PointerVisible());
+  DestroyWindow(cover);
+  Pump();
+  EXPECT_TRUE(platform().host().PointerVisible()) << "the desktop shows the arrow";
+}
+
 TEST_F(CursorTest, StockCursorsAndIcons) {
   EXPECT_NE(LoadCursor(0, IDC_IBEAM), 0);
   EXPECT_NE(LoadCursor(0, IDC_IBEAM), LoadCursor(0, IDC_ARROW));

@@ -1,4 +1,4 @@
-#include "user/top_level_report.h"
+#include "user/layout_changes.h"
 
 #include "user/nonclient.h"
 #include "user/user_state.h"
@@ -25,7 +25,8 @@ bool Covers(const RECT& rect) {
 
 }  // namespace
 
-void ReportTopLevelWindows() {
+void WindowLayoutChanged() {
+  User().cursorWindowStale = true;
   std::vector<TopLevelWindow> windows;
   for (HWND handle : User().topLevel) {
     const Window* window = LookUpWindow(handle);
