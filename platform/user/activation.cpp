@@ -1,6 +1,5 @@
 #include "user/activation.h"
 
-#include "user/painting.h"
 #include "user/layout_changes.h"
 #include "user/user_state.h"
 #include "user/visible_region.h"

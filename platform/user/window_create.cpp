@@ -1,6 +1,6 @@
+#include "user/layout_changes.h"
 #include "user/nonclient.h"
 #include "user/param_pointers.h"
-#include "user/layout_changes.h"
 #include "user/user_state.h"
 #include "user/window_class.h"
 #include "user/window_geometry.h"
@@ -93,10 +93,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
   }
   window = LookUpWindow(handle);
   if (window == nullptr) return 0;
-  const RECT made = window->client;
+  const RECT placed = window->client;
   SendMessage(handle, WM_SIZE, SIZE_RESTORED,
-              MAKELPARAM(made.right - made.left, made.bottom - made.top));
-  SendMessage(handle, WM_MOVE, 0, MAKELPARAM(made.left, made.top));
+              MAKELPARAM(placed.right - placed.left, placed.bottom - placed.top));
+  SendMessage(handle, WM_MOVE, 0, MAKELPARAM(placed.left, placed.top));
   if (style & WS_VISIBLE) ShowWindow(handle, SW_SHOW);
   WindowLayoutChanged();
   return IsWindow(handle) ? handle : 0;

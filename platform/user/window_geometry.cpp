@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "user/layout_changes.h"
 #include "user/nonclient.h"
 #include "user/painting.h"
 #include "user/param_pointers.h"
-#include "user/layout_changes.h"
 #include "user/visible_region.h"
 #include "user/window_tree.h"
 

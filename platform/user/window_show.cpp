@@ -1,7 +1,7 @@
 #include "user/activation.h"
 #include "user/focus.h"
-#include "user/painting.h"
 #include "user/layout_changes.h"
+#include "user/painting.h"
 #include "user/user_state.h"
 #include "user/visible_region.h"
 #include "user/window_tree.h"
