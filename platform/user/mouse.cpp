@@ -116,12 +116,12 @@ void RefreshCursorShape() {
   if (LookUpWindow(user.capture) != nullptr) return;
   const HWND target = WindowFromPoint(user.cursorPos);
   if (target == user.cursorWindow) return;
-  const bool usable = target == user.desktop || IsWindowEnabled(target);
-  const LRESULT hit =
-      !usable ? HTERROR
-      : target == user.desktop
-          ? HTCLIENT
-          : SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(user.cursorPos.x, user.cursorPos.y));
+  if (target == user.desktop || !IsWindowEnabled(target)) {
+    AskForCursor(target, HTERROR, WM_MOUSEMOVE);
+    return;
+  }
+  const POINT point = user.cursorPos;
+  const LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
   if (IsWindow(target)) AskForCursor(target, hit, WM_MOUSEMOVE);
 }
 
@@ -134,17 +134,14 @@ bool MakeMouseMessage(const PendingInput& input, InputMessage* made) {
   LRESULT hit = HTCLIENT;
   if (target == 0) {
     target = WindowFromPoint(point);
-    if (target == User().desktop) {
-      AskForCursor(target, HTCLIENT, plain);
-      return false;
-    }
-    if (!IsWindowEnabled(target)) {
+    const bool pressed = input.kind == PendingInput::Kind::Button && input.down;
+    // The desktop and disabled windows take no mouse input.
+    if (target == User().desktop || !IsWindowEnabled(target)) {
       AskForCursor(target, HTERROR, plain);
-      if (input.kind == PendingInput::Kind::Button && input.down) ActivateEnabledPopupOf(target);
+      if (pressed && target != User().desktop) ActivateEnabledPopupOf(target);
       return false;
     }
     hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
-    const bool pressed = input.kind == PendingInput::Kind::Button && input.down;
     const bool eaten = pressed && ActivateOnPress(target, hit, plain);
     if (LookUpWindow(target) == nullptr) return false;
     AskForCursor(target, hit, plain);
