@@ -72,7 +72,10 @@ using namespace win16;
 
 HDC GetDC(HWND window) {
   if (Ctx().faults.Hit(Fault::GetDC)) return 0;
-  if (window == 0) return Open(0, POINT{0, 0}, RectRegion(ScreenBounds()));
+  // The screen's context, and the desktop's, reach over every window.
+  if (window == 0 || window == User().desktop) {
+    return Open(window, POINT{0, 0}, RectRegion(ScreenBounds()));
+  }
   return OpenFor(window, DrawArea::Client);
 }
 
