@@ -16,6 +16,13 @@ void SubtractVisibleWindows(RectRegion& region, const std::vector<HWND>& windows
   }
 }
 
+// The part of the screen that no top-level window covers.
+RectRegion DesktopVisibleRegion() {
+  RectRegion region(ScreenBounds());
+  SubtractVisibleWindows(region, User().topLevel);
+  return region;
+}
+
 RECT AreaRect(const Window& window, DrawArea area) {
   return area == DrawArea::Client ? ClientScreenRect(window) : WindowScreenRect(window);
 }
@@ -41,12 +48,6 @@ RectRegion VisibleRegion(HWND handle, DrawArea area) {
     level = LookUpWindow(level->parent);
     if (level != nullptr) region.Intersect(ClientScreenRect(*level));
   }
-  return region;
-}
-
-RectRegion DesktopVisibleRegion() {
-  RectRegion region(ScreenBounds());
-  SubtractVisibleWindows(region, User().topLevel);
   return region;
 }
 

@@ -20,8 +20,6 @@ RECT ScreenBounds();
 
 // In screen coordinates; empty when the window or a parent is hidden.
 RectRegion VisibleRegion(HWND window, DrawArea area);
-// The part of the screen that no top-level window covers.
-RectRegion DesktopVisibleRegion();
 
 // Something that covered `area` (screen coordinates) went away: whatever shows there now is
 // marked for painting with its background erased, the desktop painted at once.
