@@ -1,6 +1,10 @@
 // The module's resources: the string table, dialog templates and raw resources (icons and
 // custom types such as "DIB").
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 #include "core/context.h"
 #include "kernel/kernel_state.h"
@@ -11,6 +15,29 @@
 
 namespace win16 {
 namespace {
+
+// The linker marks where the resource compiler's section of embedded files starts and ends;
+// a program without one has neither mark.
+extern "C" const BYTE __start_win16_resources[] __attribute__((weak));
+extern "C" const BYTE __stop_win16_resources[] __attribute__((weak));
+
+bool InEmbeddedFiles(std::span<const BYTE> bytes) {
+  return __start_win16_resources != nullptr && bytes.data() >= __start_win16_resources &&
+         bytes.data() + bytes.size() <= __stop_win16_resources;
+}
+
+// The embedded files are pages of the program's file that nothing ever writes. Once a
+// resource from them is copied into its block, their pages are given back, so a picture read
+// once at start does not stay resident twice over; what is read again comes in afresh from the
+// file. The whole section goes each time, since reading one file brings in pages of its
+// neighbours too. Bytes that lie anywhere else (a test's own resources) are left alone.
+void ReleaseEmbeddedFilePages(std::span<const BYTE> copied) {
+  if (!InEmbeddedFiles(copied)) return;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(__start_win16_resources) & ~(page - 1);
+  const auto last = reinterpret_cast<std::uintptr_t>(__stop_win16_resources) & ~(page - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
 
 KernelState& Kernel() {
   return *Ctx().kernel;
@@ -99,6 +126,7 @@ HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource) {
     entry->loaded = Kernel().memory.Allocate(static_cast<DWORD>(bytes.size()), Movement::Moveable,
                                              BlockOrigin::Resource, bytes);
     if (entry->loaded == 0) return 0;
+    ReleaseEmbeddedFilePages(bytes);
   }
   ++entry->loadCount;
   return entry->loaded;

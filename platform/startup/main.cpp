@@ -1,5 +1,7 @@
 // The program's start: reads the host settings, opens the display, joins the module's
 // instances, and runs SaverMain with the module's command line. Its result is the exit status.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +22,7 @@ namespace win16 {
 namespace {
 
 constexpr int kHostErrorStatus = 2;
+constexpr int kLargeBlockBytes = 64 * 1024;
 constexpr ScreenFormat kHeadlessDefaultScreen{640, 480, 8};
 
 int HostError(const std::string& message) {
@@ -97,6 +100,9 @@ int Run(const StartupRequest& request) {
 
 int main(int argc, char** argv) {
   using namespace win16;
+  // Large blocks (pictures, bitmaps, resource copies) get pages of their own that go back to
+  // the system when freed, rather than staying in the heap once the pictures are made.
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
   StartupRequest request = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
   switch (request.action) {
     case StartupAction::ModuleInfo:

@@ -1,6 +1,7 @@
 // The platform's default handling of window messages.
 #include "kernel/text_buffers.h"
 #include "user/control_paint.h"
+#include "user/keyboard.h"
 #include "user/nonclient.h"
 #include "user/system_colors.h"
 #include "user/user_state.h"
@@ -10,8 +11,6 @@
 using namespace win16;
 
 namespace {
-
-constexpr LPARAM kContextAlt = 1 << 29;
 
 POINT PointOf(LPARAM lParam) {
   return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
@@ -124,7 +123,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       return SystemCommand(handle, wParam);
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && (lParam & kContextAlt)) {
+      if (wParam == VK_F4 && (lParam & kKeyContextAlt)) {
         SendMessage(TopLevelAncestor(handle), WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       return 0;

@@ -6,7 +6,6 @@ namespace {
 constexpr BYTE kHeld = 0x80;
 constexpr BYTE kToggled = 0x01;
 
-constexpr LPARAM kContextAlt = 1 << 29;
 constexpr LPARAM kPreviouslyDown = 1 << 30;
 constexpr LPARAM kReleased = static_cast<LPARAM>(0x80000000u);
 
@@ -27,8 +26,8 @@ bool MakeCharMessage(const PendingInput& input, InputMessage* made) {
   if (target == 0) return false;
   const bool altHeld = KeyHeld(VK_MENU);
   const UINT message = SystemForm(altHeld) ? WM_SYSCHAR : WM_CHAR;
-  made->message =
-      MSG{target, message, input.character, altHeld ? 1 | kContextAlt : 1, input.time, input.point};
+  made->message = MSG{target,     message,    input.character, altHeld ? 1 | kKeyContextAlt : 1,
+                      input.time, input.point};
   made->character = 0;
   return true;
 }
@@ -59,7 +58,7 @@ bool MakeKeyMessage(const PendingInput& input, InputMessage* made) {
   UINT message =
       input.down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   LPARAM lParam = input.repeat;
-  if (altHeld) lParam |= kContextAlt;
+  if (altHeld) lParam |= kKeyContextAlt;
   if (wasDown || !input.down) lParam |= kPreviouslyDown;
   if (!input.down) lParam |= kReleased;
   made->message = MSG{target, message, input.virtualKey, lParam, input.time, input.point};

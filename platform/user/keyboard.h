@@ -5,6 +5,9 @@
 
 namespace win16 {
 
+// A key message's long parameter: bit 29 says Alt was held.
+constexpr LPARAM kKeyContextAlt = 1 << 29;
+
 // Updates the key state and makes the message of a key or character event; false when no
 // window takes keyboard input.
 bool MakeKeyMessage(const PendingInput& input, InputMessage* made);

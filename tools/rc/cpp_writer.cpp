@@ -29,12 +29,14 @@ std::string BlobName(std::size_t index) {
   return "brindlemark_rc_file_" + std::to_string(index);
 }
 
+// The files go into a read-only section of their own, "win16_resources", each starting on a
+// page: the kernel gives their pages back once it has copied a resource (kernel/resources.cpp).
 void WriteEmbeddedFiles(std::ostream& out, const ResourceScript& script) {
   if (script.files.empty()) return;
-  out << "__asm__(\n    \"\\t.pushsection .rodata.brindlemark_rc,\\\"a\\\",@progbits\\n\"\n";
+  out << "__asm__(\n    \"\\t.pushsection win16_resources,\\\"a\\\",@progbits\\n\"\n";
   for (std::size_t i = 0; i < script.files.size(); ++i) {
     std::string name = BlobName(i);
-    out << "    \"\\t.balign 16\\n\\t.globl " << name << "\\n\\t.hidden " << name << "\\n\"\n"
+    out << "    \"\\t.balign 4096\\n\\t.globl " << name << "\\n\\t.hidden " << name << "\\n\"\n"
         << "    \"" << name << ":\\n\"\n"
         << "    \"\\t.incbin \" " << Quoted(Quoted(script.files[i].file.string())) << " \"\\n\"\n";
   }
