@@ -138,7 +138,10 @@ std::string_view KeyName(WORD virtualKey) {
 }
 
 BYTE TypedCharacter(WORD virtualKey, Modifiers modifiers) {
-  if (modifiers & kAlt) return 0;
+  // With Alt the key types its plain character, which TranslateMessage makes a WM_SYSCHAR.
+  if (modifiers & kAlt) {
+    return (modifiers & kControl) ? 0 : PlainCharacter(virtualKey, (modifiers & kShift) != 0);
+  }
   if (modifiers & kControl) return ControlCharacter(virtualKey);
   return PlainCharacter(virtualKey, (modifiers & kShift) != 0);
 }

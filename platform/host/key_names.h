@@ -33,7 +33,8 @@ std::optional<WORD> VirtualKeyFromName(std::string_view name);
 std::string_view KeyName(WORD virtualKey);
 
 // The character a press of `virtualKey` types with these modifiers held, 0 for none. Control
-// with a letter types the matching control character; Alt types nothing.
+// with a letter types the matching control character; with Alt a key types its plain
+// character (for WM_SYSCHAR), and with Alt and Control nothing.
 BYTE TypedCharacter(WORD virtualKey, Modifiers modifiers);
 
 // The key, and whether Shift is held, that types `character` on a US keyboard; nullopt for a

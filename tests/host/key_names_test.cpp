@@ -67,7 +67,7 @@ TEST(KeyNames, WhatAPressTypesWithModifiers) {
       {'1', kControl, 0},
       {VK_RETURN, kControl, '\n'},
       {VK_BACK, kControl, 0x7F},
-      {'A', kAlt, 0},
+      {'A', kAlt, 'a'},
       {VK_F4, kAlt, 0},
       {'A', kAlt | kControl, 0},
   };

@@ -41,6 +41,7 @@ TEST_F(Keyboard, AltMakesTheSystemForms) {
   EXPECT_TRUE(spy_.Matches({
       {window_, WM_SYSKEYDOWN, VK_MENU, 1 | kAlt},
       {window_, WM_SYSKEYDOWN, 'A', 1 | kAlt},
+      {window_, WM_SYSCHAR, 'a', 1 | kAlt},
       {window_, WM_SYSKEYUP, 'A', 1 | kAlt | kWasDown | kUp},
       {window_, WM_SYSKEYUP, VK_MENU, 1 | kAlt | kWasDown | kUp},
   }));
