@@ -53,7 +53,10 @@ void RecordPenCall(WORD flags, BOOL registerApp) {
 
 class SaverMainTest : public ModuleTest {
  protected:
-  SaverMainTest() { penCalls.clear(); }
+  SaverMainTest() {
+    penCalls.clear();
+    filterInstalledAtPenCall.clear();
+  }
 
   WORD Run(std::string commandLine, HINSTANCE previous = 0) {
     commandLine.push_back('\0');
@@ -75,6 +78,8 @@ TEST_F(SaverMainTest, ConfigurationModeRegistersAndTearsDownInOrder) {
   EXPECT_NE(HelpMessage, 0);
   EXPECT_EQ(HelpMessage, RegisterWindowMessage("screensaver.QUORVELLANDINE"));
   EXPECT_EQ(penCalls, (std::vector<std::pair<WORD, BOOL>>{{1, 1}, {1, 0}}));
+  // Registered with pen services before the filter, unregistered before it goes.
+  EXPECT_EQ(filterInstalledAtPenCall, (std::vector<bool>{false, true}));
   ExpectTornDown();
 }
 
