@@ -45,10 +45,13 @@ TEST(SwitchTable, ComparesTheWholeTextIgnoringCase) {
   }
 }
 
-// The pen entry as the test installs it: it records every call.
+// The pen entry as the test installs it: it records every call, and whether the F1 filter
+// was in place at that moment.
 std::vector<std::pair<WORD, BOOL>> penCalls;
+std::vector<bool> filterInstalledAtPenCall;
 void RecordPenCall(WORD flags, BOOL registerApp) {
   penCalls.emplace_back(flags, registerApp);
+  filterInstalledAtPenCall.push_back(!User().messageFilters.empty());
 }
 
 class SaverMainTest : public ModuleTest {
