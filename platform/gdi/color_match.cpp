@@ -7,24 +7,23 @@
 namespace win16 {
 namespace {
 
-std::uint32_t Key(Rgb color) {
+std::uint64_t Key(Rgb color) {
   return static_cast<std::uint32_t>(color.red) << 16 |
          static_cast<std::uint32_t>(color.green) << 8 | color.blue;
 }
 
-std::uint32_t Hash(std::uint32_t key) {
-  return key * 2654435761u;
+std::uint32_t Hash(std::uint64_t key) {
+  return static_cast<std::uint32_t>(key * 2654435761u);
 }
 
-// How far a component value lies from the range [low, high], nearest and farthest.
-int NearestGap(int value, int low, int high) {
-  if (value < low) return low - value;
-  if (value > high) return value - high;
-  return 0;
+int Sum(Rgb color) {
+  return color.red + color.green + color.blue;
 }
-int FarthestGap(int value, int low, int high) {
-  return std::max(value - low, high - value);
-}
+
+constexpr int kLargestSum = 3 * 255;
+// A stand-in's components and sum: far enough from every colour never to be nearest, near
+// enough that its squared distance still fits 32 bits.
+constexpr int kFarAway = 4096;
 
 }  // namespace
 
@@ -41,83 +40,98 @@ int NearestByScan(std::span<const Rgb> candidates, Rgb color) {
   return best;
 }
 
-ColorMatcher::ColorMatcher(std::span<const Rgb> candidates)
-    : candidates_(candidates.begin(), candidates.end()) {
-  std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, candidates_.size() * 2));
+ColorMatcher::ColorMatcher(std::span<const Rgb> candidates) : candidateCount_(candidates.size()) {
+  // A quarter full, so that a colour not there is soon known to be missing.
+  std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, candidateCount_ * 4));
   exactSlots_.assign(capacity, 0);
   exactMask_ = static_cast<std::uint32_t>(capacity - 1);
-  for (std::size_t i = 0; i < candidates_.size(); ++i) {
-    std::uint32_t key = Key(candidates_[i]);
+  for (std::size_t i = 0; i < candidateCount_; ++i) {
+    std::uint64_t key = Key(candidates[i]);
     std::uint32_t slot = Hash(key) & exactMask_;
     // The first candidate of a colour keeps it, so that ties go to the lowest index.
-    while (exactSlots_[slot] != 0 && Key(candidates_[exactSlots_[slot] - 1]) != key) {
+    while (exactSlots_[slot] != 0 && exactSlots_[slot] >> 32 != key) {
       slot = (slot + 1) & exactMask_;
     }
-    if (exactSlots_[slot] == 0) exactSlots_[slot] = static_cast<std::uint32_t>(i + 1);
+    if (exactSlots_[slot] == 0) exactSlots_[slot] = key << 32 | (i + 1);
+  }
+
+  // A counting sort by sum: it keeps candidates of equal sums in index order, and its counts
+  // give where each sum starts.
+  firstWithSum_.assign(kLargestSum + 2, 0);
+  for (const Rgb& candidate : candidates) ++firstWithSum_[Sum(candidate) + 1];
+  for (int sum = 1; sum <= kLargestSum + 1; ++sum) firstWithSum_[sum] += firstWithSum_[sum - 1];
+  std::vector<int> next(firstWithSum_.begin(), firstWithSum_.end() - 1);
+  for (auto* field : {&sums_, &reds_, &greens_, &blues_, &indices_}) {
+    field->assign(candidateCount_ + kBlock, kFarAway);
+  }
+  for (std::size_t i = 0; i < candidateCount_; ++i) {
+    const Rgb& candidate = candidates[i];
+    int at = next[Sum(candidate)]++;
+    sums_[at] = Sum(candidate);
+    reds_[at] = candidate.red;
+    greens_[at] = candidate.green;
+    blues_[at] = candidate.blue;
+    indices_[at] = static_cast<int>(i);
   }
 }
 
 int ColorMatcher::FindExact(Rgb color) const {
-  std::uint32_t key = Key(color);
+  std::uint64_t key = Key(color);
   for (std::uint32_t slot = Hash(key) & exactMask_; exactSlots_[slot] != 0;
        slot = (slot + 1) & exactMask_) {
-    int index = static_cast<int>(exactSlots_[slot] - 1);
-    if (candidates_[index] == color) return index;
+    if (exactSlots_[slot] >> 32 == key)
+      return static_cast<int>((exactSlots_[slot] & 0xFFFFFFFF) - 1);
   }
   return -1;
 }
 
-// A candidate can be the nearest to some colour in the cell only if its nearest point of the
-// cell is no farther than the smallest "farthest point" distance of any candidate: that
-// candidate is at least that near to every colour of the cell.
-const ColorMatcher::CellList& ColorMatcher::Cell(Rgb color) {
-  int cellRed = color.red >> kCellShift;
-  int cellGreen = color.green >> kCellShift;
-  int cellBlue = color.blue >> kCellShift;
-  CellList& cell = cells_[(cellRed * kCellsPerAxis + cellGreen) * kCellsPerAxis + cellBlue];
-  if (cell.made) return cell;
-
-  constexpr int kWidth = (1 << kCellShift) - 1;
-  int lowRed = cellRed << kCellShift, lowGreen = cellGreen << kCellShift;
-  int lowBlue = cellBlue << kCellShift;
-  auto gaps = [&](const Rgb& c, auto gap) {
-    int red = gap(c.red, lowRed, lowRed + kWidth);
-    int green = gap(c.green, lowGreen, lowGreen + kWidth);
-    int blue = gap(c.blue, lowBlue, lowBlue + kWidth);
-    return red * red + green * green + blue * blue;
-  };
-  int bound = INT_MAX;
-  for (const Rgb& candidate : candidates_) bound = std::min(bound, gaps(candidate, FarthestGap));
-
-  cell.first = static_cast<std::uint32_t>(cellMembers_.size());
-  for (std::size_t i = 0; i < candidates_.size(); ++i) {
-    if (gaps(candidates_[i], NearestGap) <= bound) {
-      cellMembers_.push_back(static_cast<std::uint16_t>(i));
-    }
-  }
-  cell.count = static_cast<std::uint32_t>(cellMembers_.size()) - cell.first;
-  cell.made = true;
-  return cell;
-}
-
-int ColorMatcher::Nearest(Rgb color) {
-  int exact = FindExact(color);
-  if (exact >= 0) return exact;
-  const CellList& cell = Cell(color);
-  int best = 0;
-  int bestDistance = INT_MAX;
-  for (std::uint32_t i = cell.first; i < cell.first + cell.count; ++i) {
-    int index = cellMembers_[i];
-    int distance = ColorDistance(candidates_[index], color);
-    if (distance < bestDistance) {
-      best = index;
-      bestDistance = distance;
-    }
+// A plain loop of a fixed count, which the compiler turns into vector code for each kind of
+// processor that NearestOfEach is made for.
+inline std::uint64_t ColorMatcher::NearestInBlock(int at, Rgb color) const {
+  std::uint64_t best = ~std::uint64_t{0};
+  for (int k = at; k < at + kBlock; ++k) {
+    int red = reds_[k] - color.red, green = greens_[k] - color.green;
+    int blue = blues_[k] - color.blue;
+    auto distance = static_cast<std::uint32_t>(red * red + green * green + blue * blue);
+    std::uint64_t key = std::uint64_t{distance} << 16 | static_cast<std::uint32_t>(indices_[k]);
+    best = key < best ? key : best;
   }
   return best;
 }
 
-InverseColorMap::InverseColorMap(ColorMatcher& matcher, std::span<const BYTE> pixels)
+inline int ColorMatcher::NearestBySum(Rgb color) const {
+  const int sum = Sum(color);
+  const int count = static_cast<int>(candidateCount_);
+  int left = std::clamp(firstWithSum_[sum] - kBlock / 2, 0, count);
+  int right = left + kBlock;
+  std::uint64_t best = NearestInBlock(left, color);
+  // A candidate whose sum is as far as the best distance allows may still tie with it.
+  auto within = [&](int gap) { return std::uint64_t(gap * gap) <= 3 * (best >> 16); };
+  while (left > 0 && within(sum - sums_[left - 1])) {
+    left = std::max(0, left - kBlock);
+    best = std::min(best, NearestInBlock(left, color));
+  }
+  for (; right < count && within(sums_[right] - sum); right += kBlock) {
+    best = std::min(best, NearestInBlock(right, color));
+  }
+  return static_cast<int>(best & 0xFFFF);
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void ColorMatcher::NearestOfEach(
+    std::span<const Rgb> colors, std::span<int> nearest) const {
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    int exact = FindExact(colors[i]);
+    nearest[i] = exact >= 0 ? exact : NearestBySum(colors[i]);
+  }
+}
+
+int ColorMatcher::Nearest(Rgb color) const {
+  int nearest;
+  NearestOfEach({&color, 1}, {&nearest, 1});
+  return nearest;
+}
+
+InverseColorMap::InverseColorMap(const ColorMatcher& matcher, std::span<const BYTE> pixels)
     : map_(kSize) {
   // Each 5-bit level stands for the 8-bit value that repeats its top bits in the low ones.
   auto expand = [](int level) { return static_cast<BYTE>(level << 3 | level >> 2); };

@@ -2,7 +2,6 @@
 // of equally near candidates the one with the lowest index wins.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -35,38 +34,45 @@ inline int ColorDistance(Rgb a, Rgb b) {
 // The nearest candidate by looking at every one: for single questions about small sets.
 int NearestByScan(std::span<const Rgb> candidates, Rgb color);
 
-// Answers many questions about one set of candidates. An exact colour is found by hashing;
-// any other is searched among the few candidates that can be nearest anywhere in its cell of
-// a coarse grid over the colour cube. Each cell's list is made when first asked for.
+// Answers many questions about one set of candidates. An exact colour is found by hashing.
+// Any other is searched outward from its place among the candidates ordered by the sum of
+// their components: colours whose sums differ by s lie at least s² / 3 apart, so the search
+// stops on each side as soon as the sum alone is farther than the best distance found. The
+// candidates are looked at in blocks, which the processor's vector unit takes at once.
 class ColorMatcher {
  public:
   // At least one candidate, at most 65536.
   explicit ColorMatcher(std::span<const Rgb> candidates);
 
-  int Nearest(Rgb color);
+  int Nearest(Rgb color) const;
+  // nearest[i] = Nearest(colors[i]) for a whole colour table at once.
+  void NearestOfEach(std::span<const Rgb> colors, std::span<int> nearest) const;
   // The first candidate of exactly this colour, or -1.
   int FindExact(Rgb color) const;
-  std::size_t size() const { return candidates_.size(); }
+  std::size_t size() const { return candidateCount_; }
+
+  static constexpr int kBlock = 16;
 
  private:
-  static constexpr int kCellShift = 5;  // cells 32 levels wide: 8 × 8 × 8 of them
-  static constexpr int kCellsPerAxis = 256 >> kCellShift;
-  static constexpr int kCellCount = kCellsPerAxis * kCellsPerAxis * kCellsPerAxis;
+  // The nearest in the block from `at`, as (squared distance << 16 | index).
+  std::uint64_t NearestInBlock(int at, Rgb color) const;
+  int NearestBySum(Rgb color) const;
 
-  struct CellList {
-    std::uint32_t first = 0;
-    std::uint32_t count = 0;
-    bool made = false;
-  };
-
-  const CellList& Cell(Rgb color);
-
-  std::vector<Rgb> candidates_;
-  // Open addressing: each slot holds the candidate index + 1, 0 when empty.
-  std::vector<std::uint32_t> exactSlots_;
+  std::size_t candidateCount_;
+  // Open addressing: each slot holds a colour (its 24 bits, shifted up by 32) and the index of
+  // its first candidate + 1; 0 when empty.
+  std::vector<std::uint64_t> exactSlots_;
   std::uint32_t exactMask_ = 0;
-  std::array<CellList, kCellCount> cells_{};
-  std::vector<std::uint16_t> cellMembers_;
+  // The candidates in the order of their sums, one array a field, then a block of stand-ins
+  // too far away to be nearest, so that every block that starts among them lies in the arrays.
+  std::vector<int> sums_;
+  std::vector<int> reds_;
+  std::vector<int> greens_;
+  std::vector<int> blues_;
+  std::vector<int> indices_;
+  // Where the candidates with each sum from 0 to 765 start in that order (and, last, the
+  // end).
+  std::vector<int> firstWithSum_;
 };
 
 // A 5-5-5 inverse colour map: the nearest candidate for every colour with its low three bits
@@ -77,7 +83,7 @@ class InverseColorMap {
   static constexpr int kSize = 1 << 15;
 
   // `pixels[i]` is what candidate i is written as.
-  InverseColorMap(ColorMatcher& matcher, std::span<const BYTE> pixels);
+  InverseColorMap(const ColorMatcher& matcher, std::span<const BYTE> pixels);
 
   static int Key(Rgb color) {
     return (color.red >> 3) << 10 | (color.green >> 3) << 5 | color.blue >> 3;

@@ -7,6 +7,7 @@
 
 #include "core/surface.h"
 #include "gdi/dib_header.h"
+#include "gdi/dib_lookup.h"
 
 namespace win16 {
 
@@ -20,6 +21,15 @@ class DibCanvas {
   BYTE* Row(int row) const {
     int y = format_.order == RowOrder::TopDown ? row : format_.size.height - 1 - row;
     return y < target_.height ? target_.Row(y) : nullptr;
+  }
+  // Every row of the DIB that lands in the bitmap, its bits `rowBytes` apart from `bits` on.
+  RowBlock Rows(const BYTE* bits, std::size_t rowBytes) const {
+    int landing = std::min(format_.size.height, target_.height);
+    int first = format_.order == RowOrder::TopDown ? 0 : format_.size.height - landing;
+    auto stride = static_cast<std::ptrdiff_t>(rowBytes);
+    std::ptrdiff_t outStride = format_.order == RowOrder::TopDown ? target_.pitch : -target_.pitch;
+    return RowBlock{bits + first * stride,           stride, Row(first), outStride, landing,
+                    static_cast<std::size_t>(width_)};
   }
   // Columns of the DIB that land in the bitmap.
   int width() const { return width_; }

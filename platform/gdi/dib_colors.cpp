@@ -1,5 +1,7 @@
 #include "gdi/dib_colors.h"
 
+#include <algorithm>
+
 #include "gdi/gdi_state.h"
 #include "gdi/system_palette.h"
 
@@ -9,9 +11,20 @@ DeviceColors::DeviceColors(int bitsPerPixel, std::vector<Rgb> colors, std::vecto
     : bitsPerPixel_(bitsPerPixel), colors_(std::move(colors)), pixels_(std::move(pixels)) {}
 
 DWORD DeviceColors::Pixel(Rgb color) {
-  if (!Indexed()) return PackTrueColor(color);
+  DWORD pixel;
+  PixelsOf({&color, 1}, {&pixel, 1});
+  return pixel;
+}
+
+void DeviceColors::PixelsOf(std::span<const Rgb> colors, std::span<DWORD> pixels) {
+  if (!Indexed()) {
+    std::transform(colors.begin(), colors.end(), pixels.begin(), PackTrueColor);
+    return;
+  }
   if (!matcher_) matcher_.emplace(colors_);
-  return pixels_[matcher_->Nearest(color)];
+  std::vector<int> nearest(colors.size());
+  matcher_->NearestOfEach(colors, nearest);
+  for (std::size_t i = 0; i < colors.size(); ++i) pixels[i] = pixels_[nearest[i]];
 }
 
 DWORD DeviceColors::EntryPixel(WORD index) const {

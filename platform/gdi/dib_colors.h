@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "gdi/color_match.h"
@@ -28,6 +29,8 @@ class DeviceColors {
 
   // The device pixel for `color`, packed lowest byte first (B, G, R at true colour).
   DWORD Pixel(Rgb color);
+  // pixels[i] = Pixel(colors[i]) for a whole colour table at once.
+  void PixelsOf(std::span<const Rgb> colors, std::span<DWORD> pixels);
   // The device pixel of the palette's entry `index`; entry 0 for an index past its end.
   DWORD EntryPixel(WORD index) const;
   // Indexed screens only: the pixel of the nearest palette colour for any colour at once.

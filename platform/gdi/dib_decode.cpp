@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "gdi/dib_canvas.h"
@@ -11,30 +12,50 @@
 namespace win16 {
 namespace {
 
+void CopyRows(const RowBlock& block) {
+  for (int row = 0; row < block.rows; ++row) {
+    std::memcpy(block.out + row * block.outStride, block.indices + row * block.indexStride,
+                block.count);
+  }
+}
+
 // Rows of colour indices into device pixels, through the kernel that suits the pixel size.
 class IndexRowWriter {
  public:
   IndexRowWriter(const std::array<DWORD, 256>& pixels, int bytesPerPixel)
-      : bytesPerPixel_(bytesPerPixel), pixels_(pixels), dwords_(pixels) {
-    for (int i = 0; i < 256; ++i) bytes_[i] = static_cast<BYTE>(pixels[i]);
+      : bytesPerPixel_(bytesPerPixel), pixels_(pixels) {
+    if (bytesPerPixel == 4) dwords_.emplace(pixels);
+    for (int i = 0; i < 256; ++i) {
+      bytes_[i] = static_cast<BYTE>(pixels[i]);
+      identity_ = identity_ && pixels[i] == static_cast<DWORD>(i);
+    }
   }
 
-  void Write(const BYTE* indices, BYTE* out, int count) const {
+  void Write(const RowBlock& block) const {
     switch (bytesPerPixel_) {
       case 1:
-        return LookupBytes(indices, out, count, bytes_);
+        // A DIB whose table is the realised palette itself, in the same order, needs no lookup.
+        if (identity_) return CopyRows(block);
+        return LookupBytes(block, bytes_);
       case 4:
-        return LookupDwords(indices, out, count, dwords_);
+        return LookupDwords(block, *dwords_);
       default:
-        for (int x = 0; x < count; ++x) std::memcpy(out + 3 * x, &pixels_[indices[x]], 3);
+        for (int row = 0; row < block.rows; ++row) {
+          const BYTE* indices = block.indices + row * block.indexStride;
+          BYTE* out = block.out + row * block.outStride;
+          for (std::size_t x = 0; x < block.count; ++x) {
+            std::memcpy(out + 3 * x, &pixels_[indices[x]], 3);
+          }
+        }
     }
   }
 
  private:
   int bytesPerPixel_;
+  bool identity_ = true;
   std::array<DWORD, 256> pixels_;
   std::array<BYTE, 256> bytes_;
-  DwordTable dwords_;
+  std::optional<DwordTable> dwords_;
 };
 
 // One row of 1- or 4-bit pixels as one index a byte, the leftmost pixel in the high bits.
@@ -55,16 +76,17 @@ bool DecodeIndexed(const DibFormat& format, std::span<const BYTE> bits,
                    const std::array<DWORD, 256>& pixels, const DibCanvas& canvas) {
   if (!BitsHoldRows(format, bits)) return false;
   IndexRowWriter writer(pixels, canvas.bytesPerPixel());
-  std::vector<BYTE> unpacked(format.bitsPerPixel < 8 ? canvas.width() : 0);
+  if (format.bitsPerPixel == 8) {
+    writer.Write(canvas.Rows(bits.data(), format.RowBytes()));
+    return true;
+  }
+  std::vector<BYTE> unpacked(canvas.width());
   for (int row = 0; row < format.size.height; ++row) {
     BYTE* out = canvas.Row(row);
     if (out == nullptr) continue;
-    const BYTE* in = bits.data() + row * format.RowBytes();
-    if (format.bitsPerPixel < 8) {
-      UnpackRow(in, format.bitsPerPixel, canvas.width(), unpacked.data());
-      in = unpacked.data();
-    }
-    writer.Write(in, out, canvas.width());
+    UnpackRow(bits.data() + row * format.RowBytes(), format.bitsPerPixel, canvas.width(),
+              unpacked.data());
+    writer.Write(RowBlock{unpacked.data(), 0, out, 0, 1, unpacked.size()});
   }
   return true;
 }
@@ -138,17 +160,22 @@ bool DecodeTrueColor(const DibFormat& format, std::span<const BYTE> bits, Device
 std::array<DWORD, 256> IndexPixels(const DibFormat& format, DeviceColors& colors) {
   std::array<DWORD, 256> pixels;
   pixels.fill(colors.Pixel(Rgb{}));
-  for (int i = 0; i < format.colorCount; ++i) {
-    const BYTE* entry = format.colorTable.data() + i * format.colorEntryBytes;
-    if (format.colorEntryBytes == sizeof(WORD)) {
+  const BYTE* entry = format.colorTable.data();
+  if (format.colorEntryBytes == sizeof(WORD)) {
+    for (int i = 0; i < format.colorCount; ++i, entry += sizeof(WORD)) {
       WORD index;
       std::memcpy(&index, entry, sizeof index);
       pixels[i] = colors.EntryPixel(index);
-    } else {
-      // Colour tables hold blue first.
-      pixels[i] = colors.Pixel(Rgb{entry[2], entry[1], entry[0]});
     }
+    return pixels;
   }
+  std::array<Rgb, 256> table;
+  for (int i = 0; i < format.colorCount; ++i, entry += format.colorEntryBytes) {
+    // Colour tables hold blue first.
+    table[i] = Rgb{entry[2], entry[1], entry[0]};
+  }
+  colors.PixelsOf(std::span(table).first(format.colorCount),
+                  std::span(pixels).first(format.colorCount));
   return pixels;
 }
 

@@ -7,15 +7,28 @@
 namespace win16 {
 namespace {
 
-void LookupBytesScalar(const BYTE* indices, BYTE* out, std::size_t count,
-                       const std::array<BYTE, 256>& table) {
+const BYTE* IndicesOf(const RowBlock& block, int row) {
+  return block.indices + row * block.indexStride;
+}
+BYTE* OutOf(const RowBlock& block, int row) {
+  return block.out + row * block.outStride;
+}
+
+void LookupRowScalar(const BYTE* indices, BYTE* out, std::size_t count,
+                     const std::array<BYTE, 256>& table) {
   for (std::size_t i = 0; i < count; ++i) out[i] = table[indices[i]];
 }
 
-void LookupDwordsScalar(const BYTE* indices, BYTE* out, std::size_t count,
-                        const DwordTable& table) {
+void LookupRowScalar(const BYTE* indices, BYTE* out, std::size_t count, const DwordTable& table) {
   for (std::size_t i = 0; i < count; ++i) {
     std::memcpy(out + 4 * i, &table.entries()[indices[i]], sizeof(DWORD));
+  }
+}
+
+template <class Table>
+void LookupScalar(const RowBlock& block, const Table& table) {
+  for (int row = 0; row < block.rows; ++row) {
+    LookupRowScalar(IndicesOf(block, row), OutOf(block, row), block.count, table);
   }
 }
 
@@ -24,8 +37,7 @@ void LookupDwordsScalar(const BYTE* indices, BYTE* out, std::size_t count,
 // or below the index's own, so XOR-ing the differences of consecutive rows over those rows
 // gives the index's row. Indices from 128 go the same way with the top bit flipped, and the
 // top bit then picks between the two halves.
-__attribute__((target("avx2"))) void LookupBytesAvx2(const BYTE* indices, BYTE* out,
-                                                     std::size_t count,
+__attribute__((target("avx2"))) void LookupBytesAvx2(const RowBlock& block,
                                                      const std::array<BYTE, 256>& table) {
   __m256i lowRows[8];
   __m256i highRows[8];
@@ -40,35 +52,44 @@ __attribute__((target("avx2"))) void LookupBytesAvx2(const BYTE* indices, BYTE* 
   }
   const __m256i topBit = _mm256_set1_epi8(static_cast<char>(0x80));
   const __m256i rowStep = _mm256_set1_epi8(16);
-  std::size_t i = 0;
-  for (; i + 32 <= count; i += 32) {
-    __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i));
-    __m256i flipped = _mm256_xor_si256(index, topBit);
-    __m256i low = _mm256_setzero_si256();
-    __m256i high = _mm256_setzero_si256();
-    __m256i lowIndex = index;
+  for (int r = 0; r < block.rows; ++r) {
+    const BYTE* indices = IndicesOf(block, r);
+    BYTE* out = OutOf(block, r);
+    std::size_t i = 0;
+    for (; i + 32 <= block.count; i += 32) {
+      __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i));
+      __m256i flipped = _mm256_xor_si256(index, topBit);
+      __m256i low = _mm256_setzero_si256();
+      __m256i high = _mm256_setzero_si256();
+      __m256i lowIndex = index;
 #pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) {
-      low = _mm256_xor_si256(low, _mm256_shuffle_epi8(lowRows[k], lowIndex));
-      high = _mm256_xor_si256(high, _mm256_shuffle_epi8(highRows[k], flipped));
-      lowIndex = _mm256_sub_epi8(lowIndex, rowStep);
-      flipped = _mm256_sub_epi8(flipped, rowStep);
+      for (int k = 0; k < 8; ++k) {
+        low = _mm256_xor_si256(low, _mm256_shuffle_epi8(lowRows[k], lowIndex));
+        high = _mm256_xor_si256(high, _mm256_shuffle_epi8(highRows[k], flipped));
+        lowIndex = _mm256_sub_epi8(lowIndex, rowStep);
+        flipped = _mm256_sub_epi8(flipped, rowStep);
+      }
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                          _mm256_blendv_epi8(low, high, index));
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(low, high, index));
+    LookupRowScalar(indices + i, out + i, block.count - i, table);
   }
-  LookupBytesScalar(indices + i, out + i, count - i, table);
 }
 
-__attribute__((target("avx2"))) void LookupDwordsAvx2(const BYTE* indices, BYTE* out,
-                                                      std::size_t count, const DwordTable& table) {
+__attribute__((target("avx2"))) void LookupDwordsAvx2(const RowBlock& block,
+                                                      const DwordTable& table) {
   const int* entries = reinterpret_cast<const int*>(table.entries().data());
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    __m128i index = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices + i));
-    __m256i pixels = _mm256_i32gather_epi32(entries, _mm256_cvtepu8_epi32(index), 4);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), pixels);
+  for (int r = 0; r < block.rows; ++r) {
+    const BYTE* indices = IndicesOf(block, r);
+    BYTE* out = OutOf(block, r);
+    std::size_t i = 0;
+    for (; i + 8 <= block.count; i += 8) {
+      __m128i index = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices + i));
+      __m256i pixels = _mm256_i32gather_epi32(entries, _mm256_cvtepu8_epi32(index), 4);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), pixels);
+    }
+    LookupRowScalar(indices + i, out + 4 * i, block.count - i, table);
   }
-  LookupDwordsScalar(indices + i, out + 4 * i, count - i, table);
 }
 
 #define WIN16_AVX512_BYTES __attribute__((target("avx512f,avx512bw,avx512vbmi")))
@@ -80,33 +101,37 @@ WIN16_AVX512_BYTES inline __m512i Lookup64(__m512i index, const __m512i (&table)
   return _mm512_mask_blend_epi8(_mm512_movepi8_mask(index), low, high);
 }
 
-WIN16_AVX512_BYTES void LookupBytesAvx512(const BYTE* indices, BYTE* out, std::size_t count,
+WIN16_AVX512_BYTES void LookupBytesAvx512(const RowBlock& block,
                                           const std::array<BYTE, 256>& table) {
   __m512i quarters[4];
   for (int q = 0; q < 4; ++q) quarters[q] = _mm512_loadu_si512(table.data() + 64 * q);
-  std::size_t i = 0;
-  for (; i + 128 <= count; i += 128) {
-    __m512i first = _mm512_loadu_si512(indices + i);
-    __m512i second = _mm512_loadu_si512(indices + i + 64);
-    _mm512_storeu_si512(out + i, Lookup64(first, quarters));
-    _mm512_storeu_si512(out + i + 64, Lookup64(second, quarters));
-  }
-  if (i + 64 <= count) {
-    _mm512_storeu_si512(out + i, Lookup64(_mm512_loadu_si512(indices + i), quarters));
-    i += 64;
-  }
-  if (i < count) {
-    __mmask64 rest = (~__mmask64{0}) >> (64 - (count - i));
-    __m512i index = _mm512_maskz_loadu_epi8(rest, indices + i);
-    _mm512_mask_storeu_epi8(out + i, rest, Lookup64(index, quarters));
+  const std::size_t count = block.count;
+  for (int r = 0; r < block.rows; ++r) {
+    const BYTE* indices = IndicesOf(block, r);
+    BYTE* out = OutOf(block, r);
+    std::size_t i = 0;
+    for (; i + 128 <= count; i += 128) {
+      __m512i first = _mm512_loadu_si512(indices + i);
+      __m512i second = _mm512_loadu_si512(indices + i + 64);
+      _mm512_storeu_si512(out + i, Lookup64(first, quarters));
+      _mm512_storeu_si512(out + i + 64, Lookup64(second, quarters));
+    }
+    if (i + 64 <= count) {
+      _mm512_storeu_si512(out + i, Lookup64(_mm512_loadu_si512(indices + i), quarters));
+      i += 64;
+    }
+    if (i < count) {
+      __mmask64 rest = (~__mmask64{0}) >> (64 - (count - i));
+      __m512i index = _mm512_maskz_loadu_epi8(rest, indices + i);
+      _mm512_mask_storeu_epi8(out + i, rest, Lookup64(index, quarters));
+    }
   }
 }
 
 // Each byte of the pixels is looked up in its own plane, then the four planes are interleaved.
 // The byte and word unpacks work within 128-bit lanes, so that lane k of the four results
 // holds pixels 16k to 16k + 15; two rounds of 64-bit permutes put the lanes in order.
-WIN16_AVX512_BYTES void LookupDwordsAvx512(const BYTE* indices, BYTE* out, std::size_t count,
-                                           const DwordTable& table) {
+WIN16_AVX512_BYTES void LookupDwordsAvx512(const RowBlock& block, const DwordTable& table) {
   __m512i planes[4][4];
   for (int byte = 0; byte < 4; ++byte) {
     for (int q = 0; q < 4; ++q)
@@ -116,32 +141,36 @@ WIN16_AVX512_BYTES void LookupDwordsAvx512(const BYTE* indices, BYTE* out, std::
   const __m512i pairHigh = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
   const __m512i halvesLow = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
   const __m512i halvesHigh = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
-  std::size_t i = 0;
-  for (; i + 64 <= count; i += 64) {
-    __m512i index = _mm512_loadu_si512(indices + i);
-    __m512i b0 = Lookup64(index, planes[0]);
-    __m512i b1 = Lookup64(index, planes[1]);
-    __m512i b2 = Lookup64(index, planes[2]);
-    __m512i b3 = Lookup64(index, planes[3]);
-    __m512i low01 = _mm512_unpacklo_epi8(b0, b1), high01 = _mm512_unpackhi_epi8(b0, b1);
-    __m512i low23 = _mm512_unpacklo_epi8(b2, b3), high23 = _mm512_unpackhi_epi8(b2, b3);
-    __m512i p0 = _mm512_unpacklo_epi16(low01, low23), p1 = _mm512_unpackhi_epi16(low01, low23);
-    __m512i p2 = _mm512_unpacklo_epi16(high01, high23);
-    __m512i p3 = _mm512_unpackhi_epi16(high01, high23);
-    __m512i lanes01Of01 = _mm512_permutex2var_epi64(p0, pairLow, p1);
-    __m512i lanes01Of23 = _mm512_permutex2var_epi64(p2, pairLow, p3);
-    __m512i lanes23Of01 = _mm512_permutex2var_epi64(p0, pairHigh, p1);
-    __m512i lanes23Of23 = _mm512_permutex2var_epi64(p2, pairHigh, p3);
-    BYTE* target = out + 4 * i;
-    _mm512_storeu_si512(target, _mm512_permutex2var_epi64(lanes01Of01, halvesLow, lanes01Of23));
-    _mm512_storeu_si512(target + 64,
-                        _mm512_permutex2var_epi64(lanes01Of01, halvesHigh, lanes01Of23));
-    _mm512_storeu_si512(target + 128,
-                        _mm512_permutex2var_epi64(lanes23Of01, halvesLow, lanes23Of23));
-    _mm512_storeu_si512(target + 192,
-                        _mm512_permutex2var_epi64(lanes23Of01, halvesHigh, lanes23Of23));
+  for (int r = 0; r < block.rows; ++r) {
+    const BYTE* indices = IndicesOf(block, r);
+    BYTE* out = OutOf(block, r);
+    std::size_t i = 0;
+    for (; i + 64 <= block.count; i += 64) {
+      __m512i index = _mm512_loadu_si512(indices + i);
+      __m512i b0 = Lookup64(index, planes[0]);
+      __m512i b1 = Lookup64(index, planes[1]);
+      __m512i b2 = Lookup64(index, planes[2]);
+      __m512i b3 = Lookup64(index, planes[3]);
+      __m512i low01 = _mm512_unpacklo_epi8(b0, b1), high01 = _mm512_unpackhi_epi8(b0, b1);
+      __m512i low23 = _mm512_unpacklo_epi8(b2, b3), high23 = _mm512_unpackhi_epi8(b2, b3);
+      __m512i p0 = _mm512_unpacklo_epi16(low01, low23), p1 = _mm512_unpackhi_epi16(low01, low23);
+      __m512i p2 = _mm512_unpacklo_epi16(high01, high23);
+      __m512i p3 = _mm512_unpackhi_epi16(high01, high23);
+      __m512i lanes01Of01 = _mm512_permutex2var_epi64(p0, pairLow, p1);
+      __m512i lanes01Of23 = _mm512_permutex2var_epi64(p2, pairLow, p3);
+      __m512i lanes23Of01 = _mm512_permutex2var_epi64(p0, pairHigh, p1);
+      __m512i lanes23Of23 = _mm512_permutex2var_epi64(p2, pairHigh, p3);
+      BYTE* target = out + 4 * i;
+      _mm512_storeu_si512(target, _mm512_permutex2var_epi64(lanes01Of01, halvesLow, lanes01Of23));
+      _mm512_storeu_si512(target + 64,
+                          _mm512_permutex2var_epi64(lanes01Of01, halvesHigh, lanes01Of23));
+      _mm512_storeu_si512(target + 128,
+                          _mm512_permutex2var_epi64(lanes23Of01, halvesLow, lanes23Of23));
+      _mm512_storeu_si512(target + 192,
+                          _mm512_permutex2var_epi64(lanes23Of01, halvesHigh, lanes23Of23));
+    }
+    LookupRowScalar(indices + i, out + 4 * i, block.count - i, table);
   }
-  LookupDwordsScalar(indices + i, out + 4 * i, count - i, table);
 }
 
 bool Supports(LookupKernel kernel) {
@@ -188,27 +217,25 @@ std::vector<LookupKernel> SupportedLookupKernels() {
   return kernels;
 }
 
-void LookupBytes(const BYTE* indices, BYTE* out, std::size_t count,
-                 const std::array<BYTE, 256>& table, LookupKernel kernel) {
+void LookupBytes(const RowBlock& block, const std::array<BYTE, 256>& table, LookupKernel kernel) {
   switch (kernel) {
     case LookupKernel::Avx512:
-      return LookupBytesAvx512(indices, out, count, table);
+      return LookupBytesAvx512(block, table);
     case LookupKernel::Avx2:
-      return LookupBytesAvx2(indices, out, count, table);
+      return LookupBytesAvx2(block, table);
     case LookupKernel::Scalar:
-      return LookupBytesScalar(indices, out, count, table);
+      return LookupScalar(block, table);
   }
 }
 
-void LookupDwords(const BYTE* indices, BYTE* out, std::size_t count, const DwordTable& table,
-                  LookupKernel kernel) {
+void LookupDwords(const RowBlock& block, const DwordTable& table, LookupKernel kernel) {
   switch (kernel) {
     case LookupKernel::Avx512:
-      return LookupDwordsAvx512(indices, out, count, table);
+      return LookupDwordsAvx512(block, table);
     case LookupKernel::Avx2:
-      return LookupDwordsAvx2(indices, out, count, table);
+      return LookupDwordsAvx2(block, table);
     case LookupKernel::Scalar:
-      return LookupDwordsScalar(indices, out, count, table);
+      return LookupScalar(block, table);
   }
 }
 

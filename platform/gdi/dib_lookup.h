@@ -1,4 +1,4 @@
-// Turning a row of 8-bit colour indices into device pixels through a 256-entry table: the
+// Turning rows of 8-bit colour indices into device pixels through a 256-entry table: the
 // inner loop of every palette-based DIB conversion. Vector kernels run where the processor
 // has them; all kernels give the same pixels.
 #pragma once
@@ -23,9 +23,22 @@ LookupKernel BestLookupKernel();
 // Every kernel this processor runs, Scalar first.
 std::vector<LookupKernel> SupportedLookupKernels();
 
-// out[i] = table[indices[i]] for `count` bytes.
-void LookupBytes(const BYTE* indices, BYTE* out, std::size_t count,
-                 const std::array<BYTE, 256>& table, LookupKernel kernel = BestLookupKernel());
+// `rows` rows of `count` pixels each: row r's indices start at indices + r × indexStride, its
+// pixels at out + r × outStride. Either stride may be negative, so that a bottom-up DIB goes
+// into a top-down bitmap in one pass.
+struct RowBlock {
+  const BYTE* indices;
+  std::ptrdiff_t indexStride;
+  BYTE* out;
+  std::ptrdiff_t outStride;
+  int rows;
+  std::size_t count;
+};
+
+// out = table[index] for every pixel of the block.
+void LookupBytes(const RowBlock& block, const std::array<BYTE, 256>& table,
+                 LookupKernel kernel = BestLookupKernel());
+
 // A table of 32-bit pixels, kept as well split into its four bytes for the vector kernels.
 class DwordTable {
  public:
@@ -39,9 +52,8 @@ class DwordTable {
   std::array<std::array<BYTE, 256>, 4> planes_;
 };
 
-// The same with 32-bit entries, written to `out` (4 × count bytes, any alignment) lowest byte
-// first.
-void LookupDwords(const BYTE* indices, BYTE* out, std::size_t count, const DwordTable& table,
+// The same with 32-bit entries, each written as 4 bytes (any alignment) lowest byte first.
+void LookupDwords(const RowBlock& block, const DwordTable& table,
                   LookupKernel kernel = BestLookupKernel());
 
 }  // namespace win16

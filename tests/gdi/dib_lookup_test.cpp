@@ -13,6 +13,10 @@ namespace {
 
 constexpr BYTE kGuard = 0xA5;
 
+RowBlock Row(const BYTE* indices, BYTE* out, std::size_t count) {
+  return RowBlock{indices, 0, out, 0, 1, count};
+}
+
 const char* Name(LookupKernel kernel) {
   switch (kernel) {
     case LookupKernel::Scalar:
@@ -46,8 +50,8 @@ TEST_F(LookupKernels, BytesAgreeWithTheScalarLoop) {
       for (std::size_t count = 0; count <= 400; ++count) {
         std::vector<BYTE> expected(count + 1, kGuard), actual(count + 1, kGuard);
         const BYTE* in = indices_.data() + offset;
-        LookupBytes(in, expected.data(), count, bytes_, LookupKernel::Scalar);
-        LookupBytes(in, actual.data(), count, bytes_, kernel);
+        LookupBytes(Row(in, expected.data(), count), bytes_, LookupKernel::Scalar);
+        LookupBytes(Row(in, actual.data(), count), bytes_, kernel);
         ASSERT_EQ(actual, expected) << Name(kernel) << ", " << count << " at offset " << offset;
       }
     }
@@ -61,10 +65,38 @@ TEST_F(LookupKernels, DwordsAgreeWithTheScalarLoop) {
       for (std::size_t count = 0; count <= 400; ++count) {
         std::vector<BYTE> expected(4 * count + 1, kGuard), actual(4 * count + 1, kGuard);
         const BYTE* in = indices_.data() + offset;
-        LookupDwords(in, expected.data(), count, table, LookupKernel::Scalar);
-        LookupDwords(in, actual.data(), count, table, kernel);
+        LookupDwords(Row(in, expected.data(), count), table, LookupKernel::Scalar);
+        LookupDwords(Row(in, actual.data(), count), table, kernel);
         ASSERT_EQ(actual, expected) << Name(kernel) << ", " << count << " at offset " << offset;
       }
+    }
+  }
+}
+
+// Rows go bottom up into the output, as a bottom-up DIB goes into a bitmap.
+TEST_F(LookupKernels, BlocksOfRowsAgreeWithTheScalarLoopWhateverTheirStrides) {
+  constexpr int kRows = 5;
+  constexpr std::size_t kWidth = 75;
+  DwordTable table(dwords_);
+  for (LookupKernel kernel : SupportedLookupKernels()) {
+    for (std::size_t pixelBytes : {1, 4}) {
+      std::ptrdiff_t pitch = kWidth * pixelBytes + 3;
+      std::vector<BYTE> expected(kRows * pitch, kGuard), actual(kRows * pitch, kGuard);
+      auto block = [&](std::vector<BYTE>& out) {
+        return RowBlock{indices_.data(), 80,    out.data() + (kRows - 1) * pitch,
+                        -pitch,          kRows, kWidth};
+      };
+      if (pixelBytes == 1) {
+        LookupBytes(block(expected), bytes_, LookupKernel::Scalar);
+        LookupBytes(block(actual), bytes_, kernel);
+      } else {
+        LookupDwords(block(expected), table, LookupKernel::Scalar);
+        LookupDwords(block(actual), table, kernel);
+      }
+      EXPECT_EQ(actual, expected) << Name(kernel) << ", " << pixelBytes << "-byte pixels";
+      BYTE lastRowFirst = indices_[(kRows - 1) * 80];
+      EXPECT_EQ(expected[0], pixelBytes == 1 ? bytes_[lastRowFirst] : BYTE(dwords_[lastRowFirst]))
+          << "the last row comes first in the output";
     }
   }
 }
@@ -74,10 +106,10 @@ TEST_F(LookupKernels, ScalarLoopIsAPlainLookupAndEveryIndexIsReached) {
   for (int i = 0; i < 256; ++i) every[i] = static_cast<BYTE>(i);
   for (LookupKernel kernel : SupportedLookupKernels()) {
     std::vector<BYTE> out(256);
-    LookupBytes(every.data(), out.data(), 256, bytes_, kernel);
+    LookupBytes(Row(every.data(), out.data(), 256), bytes_, kernel);
     EXPECT_TRUE(std::equal(out.begin(), out.end(), bytes_.begin())) << Name(kernel);
     std::vector<BYTE> wide(4 * 256);
-    LookupDwords(every.data(), wide.data(), 256, DwordTable(dwords_), kernel);
+    LookupDwords(Row(every.data(), wide.data(), 256), DwordTable(dwords_), kernel);
     EXPECT_EQ(std::memcmp(wide.data(), dwords_.data(), wide.size()), 0) << Name(kernel);
   }
 }
