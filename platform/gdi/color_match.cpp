@@ -40,21 +40,30 @@ int NearestByScan(std::span<const Rgb> candidates, Rgb color) {
   return best;
 }
 
-ColorMatcher::ColorMatcher(std::span<const Rgb> candidates) : candidateCount_(candidates.size()) {
+ExactColorIndex::ExactColorIndex(std::span<const Rgb> candidates) {
   // A quarter full, so that a colour not there is soon known to be missing.
-  std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, candidateCount_ * 4));
-  exactSlots_.assign(capacity, 0);
-  exactMask_ = static_cast<std::uint32_t>(capacity - 1);
-  for (std::size_t i = 0; i < candidateCount_; ++i) {
+  std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, candidates.size() * 4));
+  slots_.assign(capacity, 0);
+  mask_ = static_cast<std::uint32_t>(capacity - 1);
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
     std::uint64_t key = Key(candidates[i]);
-    std::uint32_t slot = Hash(key) & exactMask_;
+    std::uint32_t slot = Hash(key) & mask_;
     // The first candidate of a colour keeps it, so that ties go to the lowest index.
-    while (exactSlots_[slot] != 0 && exactSlots_[slot] >> 32 != key) {
-      slot = (slot + 1) & exactMask_;
-    }
-    if (exactSlots_[slot] == 0) exactSlots_[slot] = key << 32 | (i + 1);
+    while (slots_[slot] != 0 && slots_[slot] >> 32 != key) slot = (slot + 1) & mask_;
+    if (slots_[slot] == 0) slots_[slot] = key << 32 | (i + 1);
   }
+}
 
+int ExactColorIndex::Find(Rgb color) const {
+  std::uint64_t key = Key(color);
+  for (std::uint32_t slot = Hash(key) & mask_; slots_[slot] != 0; slot = (slot + 1) & mask_) {
+    if (slots_[slot] >> 32 == key) return static_cast<int>((slots_[slot] & 0xFFFFFFFF) - 1);
+  }
+  return -1;
+}
+
+ColorMatcher::ColorMatcher(std::span<const Rgb> candidates)
+    : candidateCount_(candidates.size()), exact_(candidates) {
   // A counting sort by sum: it keeps candidates of equal sums in index order, and its counts
   // give where each sum starts.
   firstWithSum_.assign(kLargestSum + 2, 0);
@@ -73,16 +82,6 @@ ColorMatcher::ColorMatcher(std::span<const Rgb> candidates) : candidateCount_(ca
     blues_[at] = candidate.blue;
     indices_[at] = static_cast<int>(i);
   }
-}
-
-int ColorMatcher::FindExact(Rgb color) const {
-  std::uint64_t key = Key(color);
-  for (std::uint32_t slot = Hash(key) & exactMask_; exactSlots_[slot] != 0;
-       slot = (slot + 1) & exactMask_) {
-    if (exactSlots_[slot] >> 32 == key)
-      return static_cast<int>((exactSlots_[slot] & 0xFFFFFFFF) - 1);
-  }
-  return -1;
 }
 
 // A plain loop of a fixed count, which the compiler turns into vector code for each kind of
@@ -120,7 +119,7 @@ inline int ColorMatcher::NearestBySum(Rgb color) const {
 __attribute__((target_clones("avx512f", "avx2", "default"))) void ColorMatcher::NearestOfEach(
     std::span<const Rgb> colors, std::span<int> nearest) const {
   for (std::size_t i = 0; i < colors.size(); ++i) {
-    int exact = FindExact(colors[i]);
+    int exact = exact_.Find(colors[i]);
     nearest[i] = exact >= 0 ? exact : NearestBySum(colors[i]);
   }
 }

@@ -34,6 +34,20 @@ inline int ColorDistance(Rgb a, Rgb b) {
 // The nearest candidate by looking at every one: for single questions about small sets.
 int NearestByScan(std::span<const Rgb> candidates, Rgb color);
 
+// Finds the candidates of exactly a colour, by hashing.
+class ExactColorIndex {
+ public:
+  explicit ExactColorIndex(std::span<const Rgb> candidates);
+  // The first candidate of exactly this colour, or -1.
+  int Find(Rgb color) const;
+
+ private:
+  // Open addressing: each slot holds a colour (its 24 bits, shifted up by 32) and the index of
+  // its first candidate + 1; 0 when empty.
+  std::vector<std::uint64_t> slots_;
+  std::uint32_t mask_ = 0;
+};
+
 // Answers many questions about one set of candidates. An exact colour is found by hashing.
 // Any other is searched outward from its place among the candidates ordered by the sum of
 // their components: colours whose sums differ by s lie at least s² / 3 apart, so the search
@@ -47,8 +61,6 @@ class ColorMatcher {
   int Nearest(Rgb color) const;
   // nearest[i] = Nearest(colors[i]) for a whole colour table at once.
   void NearestOfEach(std::span<const Rgb> colors, std::span<int> nearest) const;
-  // The first candidate of exactly this colour, or -1.
-  int FindExact(Rgb color) const;
   std::size_t size() const { return candidateCount_; }
 
   static constexpr int kBlock = 16;
@@ -59,10 +71,7 @@ class ColorMatcher {
   int NearestBySum(Rgb color) const;
 
   std::size_t candidateCount_;
-  // Open addressing: each slot holds a colour (its 24 bits, shifted up by 32) and the index of
-  // its first candidate + 1; 0 when empty.
-  std::vector<std::uint64_t> exactSlots_;
-  std::uint32_t exactMask_ = 0;
+  ExactColorIndex exact_;
   // The candidates in the order of their sums, one array a field, then a block of stand-ins
   // too far away to be nearest, so that every block that starts among them lies in the arrays.
   std::vector<int> sums_;

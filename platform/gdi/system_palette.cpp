@@ -1,5 +1,6 @@
 #include "gdi/system_palette.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "gdi/color_match.h"
@@ -67,6 +68,8 @@ EntryTier TierOf(const SystemPalette& system, int index) {
 // System entries as matching candidates, in the order of their tiers.
 struct SystemCandidates {
   explicit SystemCandidates(const SystemPalette& system, FreeEntries free) {
+    colors.reserve(system.size);
+    indices.reserve(system.size);
     for (EntryTier tier : {EntryTier::Static, EntryTier::Claimed, EntryTier::Free}) {
       if (tier == EntryTier::Free && free == FreeEntries::Exclude) break;
       for (int index = 0; index < system.size; ++index) {
@@ -97,13 +100,13 @@ constexpr int kUnmapped = -1;
 void MapExactColors(SystemPalette& system, const Palette& palette, PaletteClaim self,
                     std::vector<int>& mapping) {
   SystemCandidates all(system, FreeEntries::Include);
-  ColorMatcher exact(all.colors);
+  ExactColorIndex exact(all.colors);
   for (std::size_t i = 0; i < palette.entries.size(); ++i) {
     const PALETTEENTRY& entry = palette.entries[i];
     if (IsExplicit(entry)) {
       mapping[i] = ExplicitIndex(system, entry);
     } else if (!IsNoCollapse(entry)) {
-      int found = exact.FindExact(ToRgb(entry));
+      int found = exact.Find(ToRgb(entry));
       if (found < 0) continue;
       mapping[i] = all.indices[found];
       Claim(system, mapping[i], self);
@@ -144,6 +147,7 @@ bool TakeFreeEntries(SystemPalette& system, const Palette& palette, PaletteClaim
 
 void MapToNearestInUse(const SystemPalette& system, const Palette& palette,
                        std::vector<int>& mapping) {
+  if (std::find(mapping.begin(), mapping.end(), kUnmapped) == mapping.end()) return;
   SystemCandidates used(system, FreeEntries::Exclude);
   ColorMatcher nearest(used.colors);
   for (std::size_t i = 0; i < palette.entries.size(); ++i) {

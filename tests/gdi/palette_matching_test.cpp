@@ -75,8 +75,11 @@ TEST(ColorMatcher, DistanceIsSquaredRgbAndTiesGoLowest) {
   EXPECT_EQ(matcher.Nearest({5, 0, 0}), 0) << "25 from both the first and the second";
   EXPECT_EQ(matcher.Nearest({0, 0, 5}), 3) << "exact";
   EXPECT_EQ(matcher.Nearest({0, 2, 4}), 2) << "squared distance 1 beats 5 and 20";
-  EXPECT_EQ(matcher.FindExact({0, 3, 4}), 2);
-  EXPECT_EQ(matcher.FindExact({0, 3, 5}), -1);
+  ExactColorIndex exact(candidates);
+  EXPECT_EQ(exact.Find({0, 3, 4}), 2);
+  EXPECT_EQ(exact.Find({0, 3, 5}), -1);
+  EXPECT_EQ(ExactColorIndex(std::vector<Rgb>{{1, 1, 1}, {1, 1, 1}}).Find({1, 1, 1}), 0)
+      << "the first of equal colours";
 }
 
 TEST(InverseColorMap, EveryCellHoldsTheNearestCandidateOfItsColour) {
