@@ -15,38 +15,38 @@ void Put(std::vector<BYTE>& bytes, std::size_t offset, T value) {
 
 }  // namespace
 
-std::size_t BitsOffset(const DibSpec& spec) {
-  return spec.headerBytes + spec.masks.size() * sizeof(DWORD) + spec.colorTable.size();
+std::size_t BitsOffset(const TestDib& dib) {
+  return dib.headerBytes + dib.masks.size() * sizeof(DWORD) + dib.colorTable.size();
 }
 
-std::vector<BYTE> DibBytes(const DibSpec& spec) {
-  std::vector<BYTE> bytes(spec.headerBytes, 0xEE);
-  if (spec.headerBytes == sizeof(BITMAPCOREHEADER)) {
-    Put(bytes, 4, static_cast<WORD>(spec.width));
-    Put(bytes, 6, static_cast<WORD>(spec.height));
+std::vector<BYTE> DibBytes(const TestDib& dib) {
+  std::vector<BYTE> bytes(dib.headerBytes, 0xEE);
+  if (dib.headerBytes == sizeof(BITMAPCOREHEADER)) {
+    Put(bytes, 4, static_cast<WORD>(dib.width));
+    Put(bytes, 6, static_cast<WORD>(dib.height));
     Put(bytes, 8, WORD{1});
-    Put(bytes, 10, spec.bitsPerPixel);
-  } else if (spec.headerBytes >= sizeof(BITMAPINFOHEADER)) {
-    BITMAPINFOHEADER header{spec.headerBytes,
-                            spec.width,
-                            spec.height,
+    Put(bytes, 10, dib.bitsPerPixel);
+  } else if (dib.headerBytes >= sizeof(BITMAPINFOHEADER)) {
+    BITMAPINFOHEADER header{dib.headerBytes,
+                            dib.width,
+                            dib.height,
                             1,
-                            spec.bitsPerPixel,
-                            spec.compression,
-                            spec.imageBytes,
+                            dib.bitsPerPixel,
+                            dib.compression,
+                            dib.imageBytes,
                             0,
                             0,
-                            spec.colorsUsed,
+                            dib.colorsUsed,
                             0};
     Put(bytes, 0, header);
   }
-  if (bytes.size() >= sizeof(DWORD)) Put(bytes, 0, spec.sizeField.value_or(spec.headerBytes));
-  for (DWORD mask : spec.masks) {
+  if (bytes.size() >= sizeof(DWORD)) Put(bytes, 0, dib.sizeField.value_or(dib.headerBytes));
+  for (DWORD mask : dib.masks) {
     bytes.resize(bytes.size() + sizeof mask);
     Put(bytes, bytes.size() - sizeof mask, mask);
   }
-  bytes.insert(bytes.end(), spec.colorTable.begin(), spec.colorTable.end());
-  bytes.insert(bytes.end(), spec.bits.begin(), spec.bits.end());
+  bytes.insert(bytes.end(), dib.colorTable.begin(), dib.colorTable.end());
+  bytes.insert(bytes.end(), dib.bits.begin(), dib.bits.end());
   return bytes;
 }
 
@@ -86,17 +86,17 @@ GlobalBytes::~GlobalBytes() {
   GlobalFree(handle_);
 }
 
-HBITMAP DibFixture::Convert(const DibSpec& spec, UINT usage) {
+HBITMAP DibFixture::Convert(const TestDib& dib, UINT usage) {
   HDC screen = OpenScreen();
-  HBITMAP bitmap = Convert(screen, spec, usage);
+  HBITMAP bitmap = Convert(screen, dib, usage);
   CloseDisplayDC(screen);
   return bitmap;
 }
 
-HBITMAP DibFixture::Convert(HDC dc, const DibSpec& spec, UINT usage) {
-  GlobalBytes dib(DibBytes(spec));
-  auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
-  return CreateDIBitmap(dc, header, CBM_INIT, dib.data() + BitsOffset(spec),
+HBITMAP DibFixture::Convert(HDC dc, const TestDib& dib, UINT usage) {
+  GlobalBytes block(DibBytes(dib));
+  auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(block.data());
+  return CreateDIBitmap(dc, header, CBM_INIT, block.data() + BitsOffset(dib),
                         reinterpret_cast<const BITMAPINFO*>(header), usage);
 }
 

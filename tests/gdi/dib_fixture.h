@@ -11,17 +11,17 @@
 
 namespace win16 {
 
-struct DibSpec {
-  DibSpec(LONG width, LONG height, WORD bitsPerPixel)
+struct TestDib {
+  TestDib(LONG width, LONG height, WORD bitsPerPixel)
       : width(width), height(height), bitsPerPixel(bitsPerPixel) {}
-  DibSpec& HeaderBytes(DWORD bytes) { return Set(headerBytes, bytes); }
-  DibSpec& SizeField(DWORD size) { return Set(sizeField, size); }
-  DibSpec& Compression(DWORD kind) { return Set(compression, kind); }
-  DibSpec& ColorsUsed(DWORD count) { return Set(colorsUsed, count); }
-  DibSpec& ImageBytes(DWORD bytes) { return Set(imageBytes, bytes); }
-  DibSpec& Masks(std::vector<DWORD> fields) { return Set(masks, std::move(fields)); }
-  DibSpec& Table(std::vector<BYTE> entries) { return Set(colorTable, std::move(entries)); }
-  DibSpec& Bits(std::vector<BYTE> bytes) { return Set(bits, std::move(bytes)); }
+  TestDib& HeaderBytes(DWORD bytes) { return Set(headerBytes, bytes); }
+  TestDib& SizeField(DWORD size) { return Set(sizeField, size); }
+  TestDib& Compression(DWORD kind) { return Set(compression, kind); }
+  TestDib& ColorsUsed(DWORD count) { return Set(colorsUsed, count); }
+  TestDib& ImageBytes(DWORD bytes) { return Set(imageBytes, bytes); }
+  TestDib& Masks(std::vector<DWORD> fields) { return Set(masks, std::move(fields)); }
+  TestDib& Table(std::vector<BYTE> entries) { return Set(colorTable, std::move(entries)); }
+  TestDib& Bits(std::vector<BYTE> bytes) { return Set(bits, std::move(bytes)); }
 
   LONG width;
   LONG height;
@@ -37,15 +37,15 @@ struct DibSpec {
 
  private:
   template <class Field, class Value>
-  DibSpec& Set(Field& field, Value value) {
+  TestDib& Set(Field& field, Value value) {
     field = std::move(value);
     return *this;
   }
 };
 
 // The header (filled up to its size with 0xEE), masks, colour table and bits in one piece.
-std::vector<BYTE> DibBytes(const DibSpec& spec);
-std::size_t BitsOffset(const DibSpec& spec);
+std::vector<BYTE> DibBytes(const TestDib& dib);
+std::size_t BitsOffset(const TestDib& dib);
 
 // Colour table entries blue first: 4 bytes each, or 3 for a core header.
 std::vector<BYTE> Quads(std::initializer_list<COLORREF> colors);
@@ -70,8 +70,8 @@ class GlobalBytes {
 class DibFixture : public GdiFixture {
  protected:
   // CreateDIBitmap on a screen context of the DIB in one block, header and info the same.
-  HBITMAP Convert(const DibSpec& spec, UINT usage = DIB_RGB_COLORS);
-  HBITMAP Convert(HDC dc, const DibSpec& spec, UINT usage = DIB_RGB_COLORS);
+  HBITMAP Convert(const TestDib& dib, UINT usage = DIB_RGB_COLORS);
+  HBITMAP Convert(HDC dc, const TestDib& dib, UINT usage = DIB_RGB_COLORS);
   // What a person sees of the bitmap, top row first.
   std::vector<COLORREF> Colors(HBITMAP bitmap);
   // The device pixels of the bitmap, top row first.

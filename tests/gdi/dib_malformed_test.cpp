@@ -11,22 +11,22 @@ namespace win16 {
 namespace {
 
 // A good 4 × 2 DIB of 8 bits with a full colour table.
-DibSpec Good() {
-  return DibSpec(4, 2, 8)
+TestDib Good() {
+  return TestDib(4, 2, 8)
       .Table(std::vector<BYTE>(256 * sizeof(RGBQUAD), 0x40))
       .Bits(Rows({{1, 2, 3, 4}, {5, 6, 7, 8}}));
 }
 
 template <class Change>
-DibSpec Changed(Change change) {
-  DibSpec dib = Good();
+TestDib Changed(Change change) {
+  TestDib dib = Good();
   change(dib);
   return dib;
 }
 
 struct Malformed {
   const char* name;
-  DibSpec dib;
+  TestDib dib;
   std::size_t infoBytes = 0;  // the header and table block cut to this, when not 0
   std::size_t bitsBytes = 0;  // the bits block cut to this, when not 0
 };
@@ -34,72 +34,72 @@ struct Malformed {
 std::vector<Malformed> MalformedCases() {
   const std::vector<DWORD> masks565{0xF800, 0x07E0, 0x001F};
   auto rle8 = [](std::vector<BYTE> data) {
-    return Changed([&](DibSpec& d) {
+    return Changed([&](TestDib& d) {
       d.compression = BI_RLE8;
       d.bits = std::move(data);
     });
   };
   return {
-      {"header size 0", Changed([](DibSpec& d) { d.sizeField = 0; })},
-      {"header size 20", Changed([](DibSpec& d) { d.sizeField = 20; })},
-      {"header size 39", Changed([](DibSpec& d) { d.sizeField = 39; })},
-      {"header size past the block", Changed([](DibSpec& d) { d.sizeField = 0xFFFFFFF0; })},
+      {"header size 0", Changed([](TestDib& d) { d.sizeField = 0; })},
+      {"header size 20", Changed([](TestDib& d) { d.sizeField = 20; })},
+      {"header size 39", Changed([](TestDib& d) { d.sizeField = 39; })},
+      {"header size past the block", Changed([](TestDib& d) { d.sizeField = 0xFFFFFFF0; })},
       {"header one byte longer than written: the table runs past",
-       Changed([](DibSpec& d) { d.sizeField = 41; })},
+       Changed([](TestDib& d) { d.sizeField = 41; })},
       {"block ends inside the header", Good(), 30},
       {"block too small for the size field", Good(), 3},
       {"block ends inside the colour table", Good(), 40 + 1022},
       {"bits one byte short", Good(), 0, 7},
-      {"width 0", Changed([](DibSpec& d) { d.width = 0; })},
-      {"negative width", Changed([](DibSpec& d) { d.width = -4; })},
-      {"width beyond a bitmap's", Changed([](DibSpec& d) { d.width = 40000; })},
-      {"huge width", Changed([](DibSpec& d) { d.width = 0x7FFFFFFF; })},
-      {"height beyond a bitmap's", Changed([](DibSpec& d) { d.height = 40000; })},
-      {"most negative height", Changed([](DibSpec& d) { d.height = INT32_MIN; })},
-      {"rows times height far beyond the bits", Changed([](DibSpec& d) {
+      {"width 0", Changed([](TestDib& d) { d.width = 0; })},
+      {"negative width", Changed([](TestDib& d) { d.width = -4; })},
+      {"width beyond a bitmap's", Changed([](TestDib& d) { d.width = 40000; })},
+      {"huge width", Changed([](TestDib& d) { d.width = 0x7FFFFFFF; })},
+      {"height beyond a bitmap's", Changed([](TestDib& d) { d.height = 40000; })},
+      {"most negative height", Changed([](TestDib& d) { d.height = INT32_MIN; })},
+      {"rows times height far beyond the bits", Changed([](TestDib& d) {
          d.width = 32767;
          d.height = 32767;
          d.bitsPerPixel = 32;
        })},
-      {"bit count 0", Changed([](DibSpec& d) { d.bitsPerPixel = 0; })},
-      {"bit count 2", Changed([](DibSpec& d) { d.bitsPerPixel = 2; })},
-      {"bit count 64", Changed([](DibSpec& d) { d.bitsPerPixel = 64; })},
-      {"unknown compression", Changed([](DibSpec& d) { d.compression = 7; })},
-      {"8-bit runs at 4 bits", Changed([](DibSpec& d) {
+      {"bit count 0", Changed([](TestDib& d) { d.bitsPerPixel = 0; })},
+      {"bit count 2", Changed([](TestDib& d) { d.bitsPerPixel = 2; })},
+      {"bit count 64", Changed([](TestDib& d) { d.bitsPerPixel = 64; })},
+      {"unknown compression", Changed([](TestDib& d) { d.compression = 7; })},
+      {"8-bit runs at 4 bits", Changed([](TestDib& d) {
          d.bitsPerPixel = 4;
          d.compression = BI_RLE8;
        })},
-      {"4-bit runs at 8 bits", Changed([](DibSpec& d) { d.compression = BI_RLE4; })},
-      {"runs with top-down rows", Changed([](DibSpec& d) {
+      {"4-bit runs at 8 bits", Changed([](TestDib& d) { d.compression = BI_RLE4; })},
+      {"runs with top-down rows", Changed([](TestDib& d) {
          d.height = -2;
          d.compression = BI_RLE8;
          d.bits = {0, 1};
        })},
-      {"bit fields at 8 bits", Changed([&](DibSpec& d) {
+      {"bit fields at 8 bits", Changed([&](TestDib& d) {
          d.compression = BI_BITFIELDS;
          d.masks = masks565;
        })},
-      {"bit fields at 24 bits", Changed([](DibSpec& d) {
+      {"bit fields at 24 bits", Changed([](TestDib& d) {
          d.bitsPerPixel = 24;
          d.compression = BI_BITFIELDS;
          d.masks = {0xFF0000, 0xFF00, 0xFF};
        })},
-      {"overlapping masks", Changed([](DibSpec& d) {
+      {"overlapping masks", Changed([](TestDib& d) {
          d.bitsPerPixel = 16;
          d.compression = BI_BITFIELDS;
          d.masks = {0xF800, 0x0FE0, 0x001F};
        })},
-      {"mask with a gap", Changed([](DibSpec& d) {
+      {"mask with a gap", Changed([](TestDib& d) {
          d.bitsPerPixel = 16;
          d.compression = BI_BITFIELDS;
          d.masks = {0xF00F, 0x07E0, 0x0000};
        })},
-      {"mask beyond the pixel", Changed([](DibSpec& d) {
+      {"mask beyond the pixel", Changed([](TestDib& d) {
          d.bitsPerPixel = 16;
          d.compression = BI_BITFIELDS;
          d.masks = {0x1F0000, 0x07E0, 0x001F};
        })},
-      {"masks past the block", Changed([&](DibSpec& d) {
+      {"masks past the block", Changed([&](TestDib& d) {
          d.bitsPerPixel = 16;
          d.compression = BI_BITFIELDS;
          d.masks = masks565;
@@ -113,12 +113,12 @@ std::vector<Malformed> MalformedCases() {
       {"end of line past the top", rle8({0, 0, 0, 0, 0, 0, 0, 1})},
       {"run above the last row", rle8({0, 0, 0, 0, 1, 1, 0, 1})},
       {"no end of bitmap", rle8({2, 1})},
-      {"end of bitmap beyond the size the header gives", Changed([](DibSpec& d) {
+      {"end of bitmap beyond the size the header gives", Changed([](TestDib& d) {
          d.compression = BI_RLE8;
          d.imageBytes = 2;
          d.bits = {2, 1, 0, 1};
        })},
-      {"4-bit literal past the data", Changed([](DibSpec& d) {
+      {"4-bit literal past the data", Changed([](TestDib& d) {
          d.bitsPerPixel = 4;
          d.compression = BI_RLE4;
          d.bits = {0, 5, 0x12, 0x34};
@@ -154,7 +154,7 @@ TEST_F(DibMalformed, EachGivesNoBitmap) {
 }
 
 TEST_F(DibMalformed, PartsOutsideTheKernelsMemoryAreNeverRead) {
-  DibSpec dib = Good();
+  TestDib dib = Good();
   std::vector<BYTE> bytes = DibBytes(dib);
   GlobalBytes block(bytes);
   auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(block.data());

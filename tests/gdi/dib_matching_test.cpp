@@ -30,7 +30,7 @@ TEST_F(DibMatching, TableColoursGoToTheNearestColourOfTheRealisedPaletteOnly) {
   HDC screen = ScreenWithPalette();
   // White and black are static colours, but the palette decides: its blue and red are nearest.
   HBITMAP bitmap = Convert(
-      screen, DibSpec(4, 1, 8)
+      screen, TestDib(4, 1, 8)
                   .ColorsUsed(4)
                   .Table(Quads({kGreen, RGB(201, 12, 20), RGB(255, 255, 255), RGB(0, 0, 0)}))
                   .Bits(Rows({{0, 1, 2, 3}})));
@@ -40,7 +40,7 @@ TEST_F(DibMatching, TableColoursGoToTheNearestColourOfTheRealisedPaletteOnly) {
 TEST_F(DibMatching, TrueColourPixelsGoToTheNearestColourOfTheRealisedPalette) {
   HDC screen = ScreenWithPalette();
   HBITMAP bitmap = Convert(
-      screen, DibSpec(3, 1, 24).Bits(
+      screen, TestDib(3, 1, 24).Bits(
                   Rows({Triples({RGB(201, 11, 21), RGB(29, 209, 41), RGB(255, 255, 255)})})));
   EXPECT_EQ(Pixels(bitmap), (std::vector<DWORD>{10, 11, 12}));
 }
@@ -53,7 +53,7 @@ TEST_F(DibMatching, WithoutAPaletteColoursGoToTheStaticColours) {
   // (0, 0, 200) is 55 from bright blue and 72 from dark blue; grey 100 is nearest grey 128.
   for (const Case& c : {Case{8, {255, 7, 252, 248}}, Case{4, {15, 7, 12, 8}}}) {
     Start(8, 8, c.bitsPerPixel);
-    HBITMAP bitmap = Convert(DibSpec(4, 1, 8)
+    HBITMAP bitmap = Convert(TestDib(4, 1, 8)
                                  .ColorsUsed(4)
                                  .Table(Quads({RGB(250, 250, 250), RGB(190, 190, 190),
                                                RGB(0, 0, 200), RGB(100, 100, 100)}))
@@ -74,7 +74,7 @@ TEST_F(DibMatching, WideRowsOfManyColoursMatchEveryPixel) {
   std::mt19937 random(9);
   std::vector<BYTE> row(kWidth);
   for (BYTE& index : row) index = static_cast<BYTE>(random() % kColors);
-  DibSpec dib = DibSpec(kWidth, 2, 8).ColorsUsed(kColors).Table(table).Bits(Rows({row, row}));
+  TestDib dib = TestDib(kWidth, 2, 8).ColorsUsed(kColors).Table(table).Bits(Rows({row, row}));
 
   for (int bitsPerPixel : {8, 32}) {
     Start(8, 8, bitsPerPixel);
