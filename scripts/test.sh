@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test.
+# Builds everything with warnings as errors and runs every test. First the tests of the code
+# that reads outside input (DIBs, icons, scripts, profile files, resource scripts, the module's
+# pictures) run once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/bootstrap.sh"
+jobs=$(nproc)
+
+sanitized="$root/build/asan"
+cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBRINDLEMARK_ASAN=ON -DBRINDLEMARK_BENCH=OFF >/dev/null
+cmake --build "$sanitized" --parallel "$jobs" \
+  --target tests_gdi tests_kernel tests_rc tests_host tests_show
+(
+  cd "$sanitized"
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  ctest --output-on-failure --parallel "$jobs" --timeout 300 -L '^(gdi|kernel|rc|host|show)$'
+)
+
 build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMARK_WERROR=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$jobs"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --output-on-failure --parallel "$jobs" --timeout 300

@@ -27,21 +27,38 @@ HGLOBAL GlobalMemory::Allocate(DWORD size, Movement movement, BlockOrigin origin
   auto block = std::make_unique<GlobalBlock>();
   // Blocks are always zero-filled, so a program that reads memory it never wrote sees the same
   // bytes on every run.
-  block->bytes.reset(new (std::nothrow) BYTE[size]());
-  if (!block->bytes) return 0;
-  std::copy(initial.begin(), initial.end(), block->bytes.get());
+  block->owned.reset(new (std::nothrow) BYTE[size]());
+  if (!block->owned) return 0;
+  std::copy(initial.begin(), initial.end(), block->owned.get());
+  block->bytes = block->owned.get();
   block->size = size;
   block->movement = movement;
   block->origin = origin;
-  std::uintptr_t start = AddressOf(block->bytes.get());
+  return Add(std::move(block));
+}
+
+HGLOBAL GlobalMemory::AddResourceView(std::span<const BYTE> bytes) {
+  if (bytes.empty() || bytes.size() > kLargestBlock) return 0;
+  auto block = std::make_unique<GlobalBlock>();
+  // The module only reads its resources; the bytes stay in the program's read-only image.
+  block->bytes = const_cast<BYTE*>(bytes.data());
+  block->size = static_cast<DWORD>(bytes.size());
+  block->movement = Movement::Moveable;
+  block->origin = BlockOrigin::Resource;
+  return Add(std::move(block));
+}
+
+HGLOBAL GlobalMemory::Add(std::unique_ptr<GlobalBlock> block) {
+  std::uintptr_t start = AddressOf(block->bytes);
+  std::uintptr_t end = start + block->size;
   HGLOBAL handle = blocks_.Add(std::move(block));
-  if (handle != 0) extents_.emplace(start, start + size);
+  if (handle != 0) extents_.emplace(start, end);
   return handle;
 }
 
 void GlobalMemory::Free(HGLOBAL handle) {
   std::unique_ptr<GlobalBlock> block = blocks_.Remove(handle);
-  if (block) extents_.erase(AddressOf(block->bytes.get()));
+  if (block) extents_.erase(AddressOf(block->bytes));
 }
 
 std::size_t GlobalMemory::BytesAvailableAt(const void* address) const {
@@ -72,7 +89,7 @@ void* GlobalLock(HGLOBAL memory) {
   if (block->movement == win16::Movement::Moveable && block->lockCount < 0xFFFF) {
     ++block->lockCount;
   }
-  return block->bytes.get();
+  return block->bytes;
 }
 
 BOOL GlobalUnlock(HGLOBAL memory) {

@@ -17,7 +17,8 @@ enum class Movement : BYTE { Fixed, Moveable };
 enum class BlockOrigin : BYTE { Allocated, Resource };
 
 struct GlobalBlock {
-  std::unique_ptr<BYTE[]> bytes;
+  std::unique_ptr<BYTE[]> owned;  // null for a resource shown where it lies
+  BYTE* bytes;
   DWORD size;
   Movement movement;
   BlockOrigin origin;
@@ -35,12 +36,17 @@ class GlobalMemory {
   // size is 0 or too large, or no handle or memory is left.
   HGLOBAL Allocate(DWORD size, Movement movement, BlockOrigin origin,
                    std::span<const BYTE> initial = {});
+  // A block that shows a module's resource bytes where they lie, without a copy; 0 when no
+  // handle is left.
+  HGLOBAL AddResourceView(std::span<const BYTE> bytes);
   GlobalBlock* Find(HGLOBAL handle) const { return blocks_.Find(handle); }
   void Free(HGLOBAL handle);
 
   std::size_t BytesAvailableAt(const void* address) const;
 
  private:
+  HGLOBAL Add(std::unique_ptr<GlobalBlock> block);
+
   HandleTable<GlobalBlock> blocks_;
   std::map<std::uintptr_t, std::uintptr_t> extents_;  // start address → end address
 };

@@ -22,6 +22,7 @@ struct ResourceEntry {
   const RawResource* raw;
   HGLOBAL loaded = 0;  // the block LoadResource made, while loaded
   int loadCount = 0;   // LoadResource calls not yet matched by FreeResource
+  bool pagesGivenBack = false;
 };
 
 struct KernelState {

@@ -26,13 +26,15 @@ bool InEmbeddedFiles(std::span<const BYTE> bytes) {
          bytes.data() + bytes.size() <= __stop_win16_resources;
 }
 
-// The embedded files are pages of the program's file that nothing ever writes. Once a
-// resource from them is copied into its block, their pages are given back, so a picture read
-// once at start does not stay resident twice over; what is read again comes in afresh from the
-// file. The whole section goes each time, since reading one file brings in pages of its
-// neighbours too. Bytes that lie anywhere else (a test's own resources) are left alone.
-void ReleaseEmbeddedFilePages(std::span<const BYTE> copied) {
-  if (!InEmbeddedFiles(copied)) return;
+// The embedded files are pages of the program's file that nothing ever writes. When a
+// resource from them is freed for the first time, their pages are given back, so pictures read
+// once at start do not stay resident; what is read again comes in afresh from the file and
+// then stays, as a resource used over and over should. The whole section goes, since reading
+// one file brings in pages of its neighbours too. Bytes that lie anywhere else (a test's own
+// resources) are left alone.
+void GiveBackEmbeddedFilePages(ResourceEntry& entry) {
+  if (entry.pagesGivenBack || !InEmbeddedFiles(entry.raw->bytes)) return;
+  entry.pagesGivenBack = true;
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto first = reinterpret_cast<std::uintptr_t>(__start_win16_resources) & ~(page - 1);
   const auto last = reinterpret_cast<std::uintptr_t>(__stop_win16_resources) & ~(page - 1);
@@ -120,13 +122,10 @@ HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource) {
   ResourceEntry* entry = EntryOf(instance, resource);
   if (!entry || Ctx().faults.Hit(Fault::LoadResource)) return 0;
   // Loading a resource again hands out the same block, counting the loads, as the original
-  // platform did.
+  // platform did. The block shows the bytes where they lie: its extent bounds every read.
   if (entry->loaded == 0) {
-    std::span<const BYTE> bytes = entry->raw->bytes;
-    entry->loaded = Kernel().memory.Allocate(static_cast<DWORD>(bytes.size()), Movement::Moveable,
-                                             BlockOrigin::Resource, bytes);
+    entry->loaded = Kernel().memory.AddResourceView(entry->raw->bytes);
     if (entry->loaded == 0) return 0;
-    ReleaseEmbeddedFilePages(bytes);
   }
   ++entry->loadCount;
   return entry->loaded;
@@ -144,6 +143,7 @@ BOOL FreeResource(HGLOBAL resource) {
   if (--entry->loadCount == 0) {
     Kernel().memory.Free(entry->loaded);
     entry->loaded = 0;
+    GiveBackEmbeddedFilePages(*entry);
   }
   return FALSE;
 }
