@@ -3,7 +3,10 @@
 // three bytes blue, green, red; at 32 bits four bytes blue, green, red, unused.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "win16/gdi.h"
@@ -11,14 +14,42 @@
 
 namespace win16 {
 
+// An allocator whose vectors leave new bytes as they come, for pixels about to be written
+// whole: zero-filling a picture's bitmap first would cost as much as converting it.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  template <class U>
+  void construct(U* place) {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Arguments>
+  void construct(U* place, Arguments&&... arguments) {
+    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+
+using PixelBytes = std::vector<BYTE, UninitialisedAllocator<BYTE>>;
+
+enum class SurfaceContents : BYTE {
+  Black,      // every byte 0
+  Undefined,  // for a caller that writes every pixel before anything reads one
+};
+
 struct Surface {
-  Surface(int width, int height, int bitsPerPixel)
+  Surface(int width, int height, int bitsPerPixel,
+          SurfaceContents contents = SurfaceContents::Black)
       : width(width),
         height(height),
         bitsPerPixel(bitsPerPixel),
         bytesPerPixel(BytesPerPixel(bitsPerPixel)),
         pitch(width * bytesPerPixel),
-        pixels(static_cast<std::size_t>(pitch) * height) {}
+        pixels(static_cast<std::size_t>(pitch) * height) {
+    if (contents == SurfaceContents::Black) std::fill(pixels.begin(), pixels.end(), BYTE{0});
+  }
 
   static int BytesPerPixel(int bitsPerPixel) { return bitsPerPixel <= 8 ? 1 : bitsPerPixel / 8; }
   bool Indexed() const { return bitsPerPixel <= 8; }
@@ -37,7 +68,7 @@ struct Surface {
   int bitsPerPixel;  // 4, 8, 24 or 32
   int bytesPerPixel;
   int pitch;
-  std::vector<BYTE> pixels;
+  PixelBytes pixels;
   // The system palette as it now stands; used at 4 and 8 bits only.
   std::array<RGBQUAD, 256> palette{};
 };

@@ -15,6 +15,16 @@ std::span<const BYTE> BlockFrom(const void* address) {
   return {static_cast<const BYTE*>(address), BytesAvailableAt(address)};
 }
 
+// Uncompressed bits of the bitmap's own size write every pixel, so the bitmap need not be
+// cleared first; run-length data may skip pixels, which stay black.
+SurfaceContents ContentsBeforeDecoding(const DibSize& size,
+                                       const std::optional<DibFormat>& format) {
+  bool writesEveryPixel = format &&
+                          (format->compression == BI_RGB || format->compression == BI_BITFIELDS) &&
+                          format->size.width == size.width && format->size.height == size.height;
+  return writesEveryPixel ? SurfaceContents::Undefined : SurfaceContents::Black;
+}
+
 }  // namespace
 }  // namespace win16
 
@@ -37,7 +47,8 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
     if (!format || bitBlock.empty()) return 0;
   }
 
-  HBITMAP bitmap = NewDeviceBitmap(size->width, size->height);
+  HBITMAP bitmap =
+      NewDeviceBitmap(size->width, size->height, ContentsBeforeDecoding(*size, format));
   if (bitmap == 0 || !initialize) return bitmap;
   Surface& pixels = FindGdiObject<Bitmap>(bitmap)->pixels;
   if (!DecodeDib(*format, bitBlock, DeviceColorsOf(*context), pixels)) {

@@ -48,13 +48,13 @@ HGDIOBJ AddGdiObject(GdiObject object) {
   return Gdi().objects.Add(std::make_unique<GdiObject>(std::move(object)));
 }
 
-HBITMAP NewDeviceBitmap(int width, int height) {
+HBITMAP NewDeviceBitmap(int width, int height, SurfaceContents contents) {
   int bitsPerPixel = Ctx().host->Screen().bitsPerPixel;
   if (width <= 0 || height <= 0) return 0;
   auto bytes = static_cast<long long>(width) * height * Surface::BytesPerPixel(bitsPerPixel);
   if (bytes > kMaxBitmapBytes) return 0;
   try {
-    return AddGdiObject(GdiObject{Bitmap{Surface(width, height, bitsPerPixel)}});
+    return AddGdiObject(GdiObject{Bitmap{Surface(width, height, bitsPerPixel, contents)}});
   } catch (const std::bad_alloc&) {
     return 0;
   }

@@ -116,7 +116,7 @@ T* FindGdiObject(HGDIOBJ handle) {
 
 // A new bitmap of `width` × `height` pixels in the screen's format, all zero; 0 when the size is
 // not positive or the pixels would not fit in memory.
-HBITMAP NewDeviceBitmap(int width, int height);
+HBITMAP NewDeviceBitmap(int width, int height, SurfaceContents contents = SurfaceContents::Black);
 
 inline DeviceContext* FindDC(HDC dc) {
   return Gdi().contexts.Find(dc);

@@ -30,7 +30,7 @@ class GdiText : public GdiFixture {
     RECT all{0, 0, 160, 60};
     FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }
-  std::vector<BYTE> Pixels() { return Screen().pixels; }
+  PixelBytes Pixels() { return Screen().pixels; }
   TEXTMETRIC Metrics() {
     TEXTMETRIC metrics{};
     EXPECT_TRUE(GetTextMetrics(dc_, &metrics));
@@ -195,7 +195,7 @@ TEST_F(GdiText, DrawTextAlignsLikeTextOutAtTheComputedPlace) {
                              10 + (40 - height) / 2}}) {
     Clear();
     TextOut(dc_, c.x, c.y, "Okay", 4);
-    std::vector<BYTE> expected = Pixels();
+    PixelBytes expected = Pixels();
     Clear();
     RECT rect = box;
     DrawText(dc_, "Okay", -1, &rect, c.format);
@@ -207,7 +207,7 @@ TEST_F(GdiText, MnemonicPrefixUnderlinesOneCharacter) {
   SelectObject(dc_, DialogFont());
   RECT rect{4, 4, 150, 40};
   DrawText(dc_, "File", -1, &rect, DT_NOPREFIX);
-  std::vector<BYTE> plain = Pixels();
+  PixelBytes plain = Pixels();
   Clear();
   DrawText(dc_, "&File", -1, &rect, DT_LEFT);
   // Only the underline differs: one row, as wide as the 'F'.
@@ -231,7 +231,7 @@ TEST_F(GdiText, MnemonicPrefixUnderlinesOneCharacter) {
 
   Clear();
   DrawText(dc_, "A&&B", -1, &rect, DT_LEFT);
-  std::vector<BYTE> doubled = Pixels();
+  PixelBytes doubled = Pixels();
   Clear();
   DrawText(dc_, "A&B", -1, &rect, DT_NOPREFIX);
   EXPECT_TRUE(Pixels() == doubled);
