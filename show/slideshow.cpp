@@ -29,6 +29,12 @@ void RestartTimer(HWND window, WORD seconds) {
   PictureTimer = SetTimer(window, kPictureTimerId, static_cast<UINT>(step * 1000), nullptr);
 }
 
+// The palette stays selected in the window's context until the context is released.
+void RealizeShowPalette(HDC dc, BOOL background) {
+  SelectPalette(dc, ShowPalette, background);
+  RealizePalette(dc);
+}
+
 SHORT HalfOf(SHORT value) {
   return static_cast<SHORT>(value / 2);
 }
@@ -38,10 +44,7 @@ void DrawPicture(HWND window, const PictureSlot& slot) {
   ClearToBlack(window, dc, &ClientRect);
   auto x = static_cast<SHORT>(HalfOf(ClientRect.right) - HalfOf(slot.width));
   auto y = static_cast<SHORT>(HalfOf(ClientRect.bottom) - HalfOf(slot.height));
-  if (ShowPalette != 0) {
-    SelectPalette(dc, ShowPalette, FALSE);
-    RealizePalette(dc);
-  }
+  if (ShowPalette != 0) RealizeShowPalette(dc, FALSE);
   BITMAP description;
   GetObject(slot.bitmap, sizeof description, &description);
   HDC memory = CreateCompatibleDC(dc);
@@ -91,18 +94,14 @@ void OnDestroy(HWND window) {
 
 void OnEraseBackground(HWND window) {
   HDC dc = GetDC(window);
-  if (ShowPalette != 0) {
-    SelectPalette(dc, ShowPalette, FALSE);
-    RealizePalette(dc);
-  }
+  if (ShowPalette != 0) RealizeShowPalette(dc, FALSE);
   ClearToBlack(window, dc, &ClientRect);
   ReleaseDC(window, dc);
 }
 
 void OnQueryNewPalette(HWND window) {
   HDC dc = GetDC(window);
-  SelectPalette(dc, ShowPalette, FALSE);
-  RealizePalette(dc);
+  RealizeShowPalette(dc, FALSE);
   // The picture shown is not redrawn: the screen stays black until the next tick.
   InvalidateRect(window, nullptr, TRUE);
   UpdateWindow(window);
@@ -111,8 +110,7 @@ void OnQueryNewPalette(HWND window) {
 
 void OnPaletteChanged(HWND window) {
   HDC dc = GetDC(window);
-  SelectPalette(dc, ShowPalette, TRUE);
-  RealizePalette(dc);
+  RealizeShowPalette(dc, TRUE);
   UpdateColors(dc);
   ReleaseDC(window, dc);
 }
