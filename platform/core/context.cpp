@@ -2,7 +2,7 @@
 
 #include "gdi/gdi_state.h"
 #include "kernel/kernel_state.h"
-#include "user/dialog_controls.h"
+#include "user/dialogs/dialog_controls.h"
 #include "user/user_state.h"
 
 namespace win16 {
