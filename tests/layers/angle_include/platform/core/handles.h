@@ -1,0 +1,2 @@
+// Stands for the platform header that the planted include names.
+#pragma once

@@ -1,0 +1,2 @@
+// Planted: a new folder that the rules do not name.
+#include "win16/types.h"
