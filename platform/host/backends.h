@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/edge_error.h"
 #include "core/host.h"
 #include "host/script.h"
 
@@ -22,12 +23,11 @@ std::optional<ScreenFormat> ParseScreenFormat(std::string_view text);
 
 std::unique_ptr<Host> MakeHeadlessHost(ScreenFormat format, DWORD startTicks, Script script);
 
-// Opens the real display; with a format, the screen runs in a window of that size. On failure
-// returns null and says why in `error`.
-std::unique_ptr<Host> MakeSdlHost(std::optional<ScreenFormat> format, std::string& error);
+// Opens the real display; with a format, the screen runs in a window of that size.
+EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format);
 
 // Runs the screen inside an existing X window, as xscreensaver asks: `window` is "root" or the
 // window's id (decimal or 0x hex).
-std::unique_ptr<Host> MakeSdlHostInWindow(std::string_view window, std::string& error);
+EdgeResult<std::unique_ptr<Host>> MakeSdlHostInWindow(std::string_view window);
 
 }  // namespace win16

@@ -77,12 +77,9 @@ void HeadlessHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> window
 }
 
 void HeadlessHost::Append(std::string_view text) {
-  auto parsed = ParseScript(text, nextLine_);
-  if (const auto* error = std::get_if<ScriptError>(&parsed)) {
-    throw std::invalid_argument("script line " + std::to_string(error->line) + ": " +
-                                error->message);
-  }
-  for (ScriptCommand& command : std::get<Script>(parsed).commands) {
+  EdgeResult<Script> parsed = ParseScript(text, nextLine_);
+  if (!parsed) throw std::invalid_argument(parsed.error().Line());
+  for (ScriptCommand& command : parsed->commands) {
     commands_.push_back(std::move(command));
   }
   nextLine_ += LineCount(text);
@@ -219,10 +216,11 @@ void HeadlessHost::QueueTypedText(const std::string& characters) {
 // A screenshot that cannot be written is reported and the run goes on: the program's own work
 // and exit status matter more than one picture.
 void HeadlessHost::Shoot(const ScriptCommand& command) const {
-  std::string error;
-  if (!WritePng(command.text, ToRgbImage(screen_), error)) {
-    std::cerr << "brindlemark: script line " << command.line << ": cannot write the screenshot "
-              << command.text << ": " << error << std::endl;
+  const EdgeResult<void> written = WritePng(command.text, ToRgbImage(screen_));
+  if (!written) {
+    const EdgeError error{"script", std::to_string(command.line),
+                          "the screenshot cannot be written: " + written.error().Line()};
+    std::cerr << "brindlemark: " << error.Line() << std::endl;
   }
 }
 

@@ -18,7 +18,7 @@ RgbImage ToRgbImage(const Surface& screen) {
 
 // libpng's simplified interface handles its own errors (no longjmp across our frames) and
 // removes a file it could not finish.
-bool WritePng(const std::filesystem::path& file, const RgbImage& image, std::string& error) {
+EdgeResult<void> WritePng(const std::filesystem::path& file, const RgbImage& image) {
   png_image description{};
   description.version = PNG_IMAGE_VERSION;
   description.width = static_cast<png_uint_32>(image.width);
@@ -26,11 +26,11 @@ bool WritePng(const std::filesystem::path& file, const RgbImage& image, std::str
   description.format = PNG_FORMAT_RGB;
   if (png_image_write_to_file(&description, file.c_str(), 0, image.bytes.data(), image.width * 3,
                               nullptr)) {
-    return true;
+    return {};
   }
-  error = description.message;
+  EdgeError error{file.string(), "", description.message};
   png_image_free(&description);
-  return false;
+  return error;
 }
 
 }  // namespace win16

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/edge_error.h"
 #include "core/surface.h"
 
 namespace win16 {
@@ -31,7 +32,7 @@ struct RgbImage {
 // At 4 and 8 bits a pixel's colour comes from the screen's system palette.
 RgbImage ToRgbImage(const Surface& screen);
 
-// On failure leaves no file behind and says why in `error`.
-bool WritePng(const std::filesystem::path& file, const RgbImage& image, std::string& error);
+// On failure leaves no file behind.
+EdgeResult<void> WritePng(const std::filesystem::path& file, const RgbImage& image);
 
 }  // namespace win16

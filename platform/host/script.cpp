@@ -59,7 +59,7 @@ constexpr std::array<NamedModifier, 3> kModifiers{{
     {"alt", kAlt},
 }};
 
-// Thrown while one line is parsed; becomes the ScriptError of that line.
+// Thrown while one line is parsed; becomes the edge error of that line.
 struct LineError {
   std::string message;
 };
@@ -73,10 +73,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return std::tolower(static_cast<unsigned char>(x)) ==
            std::tolower(static_cast<unsigned char>(y));
   });
-}
-
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -101,7 +97,7 @@ const CommandWord& FindCommand(std::string_view word) {
   for (const CommandWord& command : kCommands) {
     if (SameIgnoringCase(word, command.word)) return command;
   }
-  throw LineError{"unknown command " + Quoted(word)};
+  throw LineError{"unknown command " + EdgeError::Quote(word)};
 }
 
 // Exactly `count` blank-separated arguments, or an error naming what `needs` describes.
@@ -111,7 +107,7 @@ std::vector<std::string_view> ExpectWords(const CommandWord& command, std::strin
   const std::string name(command.word);
   if (words.size() < count) throw LineError{"'" + name + "' needs " + std::string(needs)};
   if (words.size() > count) {
-    throw LineError{"too many arguments for '" + name + "': " + Quoted(words[count])};
+    throw LineError{"too many arguments for '" + name + "': " + EdgeError::Quote(words[count])};
   }
   return words;
 }
@@ -126,7 +122,8 @@ std::optional<Number> ParseDecimal(std::string_view text) {
 
 DWORD ParseMilliseconds(std::string_view text) {
   const std::optional<DWORD> value = ParseDecimal<DWORD>(text);
-  if (!value) throw LineError{Quoted(text) + " is not a number of milliseconds (0 to 4294967295)"};
+  if (!value)
+    throw LineError{EdgeError::Quote(text) + " is not a number of milliseconds (0 to 4294967295)"};
   return *value;
 }
 
@@ -134,7 +131,7 @@ DWORD ParseMilliseconds(std::string_view text) {
 // platform's 16-bit range is held to that range here.
 SHORT ParseCoordinate(std::string_view text) {
   const std::optional<int> value = ParseDecimal<int>(text);
-  if (!value) throw LineError{Quoted(text) + " is not a whole number"};
+  if (!value) throw LineError{EdgeError::Quote(text) + " is not a whole number"};
   return static_cast<SHORT>(std::clamp<int>(*value, std::numeric_limits<SHORT>::min(),
                                             std::numeric_limits<SHORT>::max()));
 }
@@ -143,14 +140,14 @@ MouseButton ParseButton(std::string_view text) {
   for (const NamedButton& named : kButtons) {
     if (SameIgnoringCase(text, named.name)) return named.button;
   }
-  throw LineError{"unknown mouse button " + Quoted(text) + " (left, right or middle)"};
+  throw LineError{"unknown mouse button " + EdgeError::Quote(text) + " (left, right or middle)"};
 }
 
 KeyModifier ParseModifier(std::string_view prefix) {
   for (const NamedModifier& named : kModifiers) {
     if (SameIgnoringCase(prefix, named.prefix)) return named.modifier;
   }
-  throw LineError{"unknown key prefix " + Quoted(std::string(prefix) + "+") +
+  throw LineError{"unknown key prefix " + EdgeError::Quote(std::string(prefix) + "+") +
                   " (shift+, ctrl+ or alt+)"};
 }
 
@@ -160,14 +157,14 @@ void ParseKey(std::string_view text, ScriptCommand& command) {
   while ((plus = text.find('+')) != std::string_view::npos) {
     const KeyModifier modifier = ParseModifier(text.substr(0, plus));
     if (command.modifiers & modifier) {
-      throw LineError{"key prefix " + Quoted(text.substr(0, plus + 1)) + " given twice"};
+      throw LineError{"key prefix " + EdgeError::Quote(text.substr(0, plus + 1)) + " given twice"};
     }
     command.modifiers |= modifier;
     text.remove_prefix(plus + 1);
   }
   if (text.empty()) throw LineError{"a key name must follow the prefix"};
   const std::optional<WORD> key = VirtualKeyFromName(text);
-  if (!key) throw LineError{"unknown key name " + Quoted(text)};
+  if (!key) throw LineError{"unknown key name " + EdgeError::Quote(text)};
   command.virtualKey = *key;
 }
 
@@ -260,7 +257,7 @@ ScriptCommand ParseLine(std::string_view line, int number) {
 
 }  // namespace
 
-std::variant<Script, ScriptError> ParseScript(std::string_view text, int firstLine) {
+EdgeResult<Script> ParseScript(std::string_view text, int firstLine) {
   Script script;
   int number = firstLine;
   for (std::size_t start = 0; start < text.size(); ++number) {
@@ -274,7 +271,7 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text, int firstLi
     try {
       script.commands.push_back(ParseLine(line, number));
     } catch (const LineError& error) {
-      return ScriptError{number, error.message};
+      return EdgeError{"script", std::to_string(number), error.message};
     }
   }
   return script;

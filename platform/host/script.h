@@ -4,9 +4,9 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "core/edge_error.h"
 #include "core/host.h"
 #include "host/key_names.h"
 
@@ -42,12 +42,8 @@ struct Script {
   std::vector<ScriptCommand> commands;
 };
 
-struct ScriptError {
-  int line;
-  std::string message;  // what is wrong on that line, without the line number
-};
-
-// Numbers lines from `firstLine`, so that text appended to a running script keeps counting.
-std::variant<Script, ScriptError> ParseScript(std::string_view text, int firstLine = 1);
+// Numbers lines from `firstLine`, so that text appended to a running script keeps counting. A bad
+// line is an error of the input "script" at that line's number.
+EdgeResult<Script> ParseScript(std::string_view text, int firstLine = 1);
 
 }  // namespace win16

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "core/edge_error.h"
 #include "host/backends.h"
 #include "host/sdl_host.h"
 
@@ -19,7 +20,11 @@ std::string DisplayName() {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return std::string(variable) + "=" + value;
   }
-  return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return "no display";
+}
+
+EdgeError DisplayError(std::string message) {
+  return EdgeError{"display " + DisplayName(), "", std::move(message) + ": " + SDL_GetError()};
 }
 
 // X first where both are named: XWayland serves every program, and SDL2 does best on it.
@@ -59,7 +64,7 @@ void ToleratePassedWindows() {
 void ToleratePassedWindows() {}
 #endif
 
-std::unique_ptr<SdlSession> OpenSession(std::string& error) {
+EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
   // Shared-memory images instead of a software OpenGL stack: a tenth of the memory, and the
   // first frame three times sooner.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -74,27 +79,25 @@ std::unique_ptr<SdlSession> OpenSession(std::string& error) {
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
     const std::string drivers = NamedDrivers();
     if (drivers.empty()) {
-      error = "cannot open the display: " + DisplayName();
-      return nullptr;
+      return EdgeError{"display", "", "none is named: neither DISPLAY nor WAYLAND_DISPLAY is set"};
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = "cannot open the display " + DisplayName() + ": " + SDL_GetError();
+    EdgeError error = DisplayError("cannot be opened");
     SDL_Quit();
-    return nullptr;
+    return error;
   }
   SDL_EnableScreenSaver();
   ToleratePassedWindows();
   return std::make_unique<SdlSession>();
 }
 
-std::optional<DesktopLayout> ReadLayout(std::string& error) {
+EdgeResult<DesktopLayout> ReadLayout() {
   DesktopLayout layout{};
   const int displays = SDL_GetNumVideoDisplays();
   if (displays < 1 || SDL_GetDisplayBounds(0, &layout.primary) != 0) {
-    error = "cannot read the size of the display " + DisplayName() + ": " + SDL_GetError();
-    return std::nullopt;
+    return DisplayError("its size cannot be read");
   }
   for (int i = 1; i < displays; ++i) {
     SDL_Rect bounds;
@@ -145,47 +148,42 @@ std::optional<std::uintptr_t> WindowId(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeSdlHost(std::optional<ScreenFormat> format, std::string& error) {
-  std::unique_ptr<SdlSession> session = OpenSession(error);
-  if (!session) return nullptr;
+EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format) {
+  EdgeResult<std::unique_ptr<SdlSession>> session = OpenSession();
+  if (!session) return session.error();
   if (format) {
     SdlWindow window(SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       format->width, format->height, SDL_WINDOW_SHOWN));
-    if (!window) {
-      error = "cannot open a window on the display " + DisplayName() + ": " + SDL_GetError();
-      return nullptr;
-    }
+    if (!window) return DisplayError("a window cannot be opened on it");
     return std::make_unique<SdlHost>(
-        std::move(session), Surface(format->width, format->height, format->bitsPerPixel),
+        std::move(*session), Surface(format->width, format->height, format->bitsPerPixel),
         ViewSet(WholeScreenView(std::move(window), format->width, format->height)),
         PointerControl::Ours);
   }
-  std::optional<DesktopLayout> layout = ReadLayout(error);
-  if (!layout) return nullptr;
+  EdgeResult<DesktopLayout> layout = ReadLayout();
+  if (!layout) return layout.error();
   Surface screen(layout->primary.w, layout->primary.h, kDefaultBitsPerPixel);
-  return std::make_unique<SdlHost>(std::move(session), std::move(screen),
+  return std::make_unique<SdlHost>(std::move(*session), std::move(screen),
                                    ViewSet(std::move(*layout)), PointerControl::Ours);
 }
 
-std::unique_ptr<Host> MakeSdlHostInWindow(std::string_view window, std::string& error) {
-  std::unique_ptr<SdlSession> session = OpenSession(error);
-  if (!session) return nullptr;
+EdgeResult<std::unique_ptr<Host>> MakeSdlHostInWindow(std::string_view window) {
+  EdgeResult<std::unique_ptr<SdlSession>> session = OpenSession();
+  if (!session) return session.error();
   const std::optional<std::uintptr_t> id = WindowId(window);
   if (!id) {
-    error = "\"" + std::string(window) + "\" is not an X window id (decimal or 0x hex)";
-    return nullptr;
+    return EdgeError{"-window-id", "",
+                     EdgeError::Quote(window) + " is not an X window id (decimal or 0x hex)"};
   }
   SdlWindow foreign(SDL_CreateWindowFrom(reinterpret_cast<const void*>(*id)));
   if (!foreign) {
-    error = "cannot show the screen in the X window " + std::string(window) + " on " +
-            DisplayName() + ": " + SDL_GetError();
-    return nullptr;
+    return DisplayError("the screen cannot be shown in the X window " + EdgeError::Quote(window));
   }
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(foreign.get(), &width, &height);
   Surface screen(width, height, kDefaultBitsPerPixel);
-  return std::make_unique<SdlHost>(std::move(session), std::move(screen),
+  return std::make_unique<SdlHost>(std::move(*session), std::move(screen),
                                    ViewSet(WholeScreenView(std::move(foreign), width, height)),
                                    PointerControl::Foreign);
 }

@@ -2,8 +2,10 @@
 // instances, and runs SaverMain with the module's command line. Its result is the exit status.
 #include <malloc.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/edge_error.h"
 #include "host/backends.h"
 #include "startup/instance_lock.h"
 #include "startup/module_info.h"
@@ -25,49 +28,45 @@ constexpr int kHostErrorStatus = 2;
 constexpr int kLargeBlockBytes = 64 * 1024;
 constexpr ScreenFormat kHeadlessDefaultScreen{640, 480, 8};
 
-int HostError(const std::string& message) {
-  std::cerr << "brindlemark: " << message << '\n';
+int HostError(const EdgeError& error) {
+  std::cerr << "brindlemark: " << error.Line() << '\n';
   return kHostErrorStatus;
 }
 
-bool ReadScriptText(const std::string& path, std::string& text, std::string& error) {
+EdgeResult<std::string> ReadScriptText(const std::string& path) {
   if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return true;
+    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   }
   std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read the script " + path;
-    return false;
-  }
+  if (!file) return EdgeError{"script " + path, "", std::strerror(errno)};
   std::ostringstream contents;
   contents << file.rdbuf();
-  text = contents.str();
-  return true;
+  return contents.str();
 }
 
-std::unique_ptr<Host> MakeHeadless(const HostSettings& settings, std::string& error) {
+EdgeResult<std::unique_ptr<Host>> MakeHeadless(const HostSettings& settings) {
   Script script;
   if (settings.scriptPath) {
-    std::string text;
-    if (!ReadScriptText(*settings.scriptPath, text, error)) return nullptr;
-    auto parsed = ParseScript(text);
-    if (auto* failure = std::get_if<ScriptError>(&parsed)) {
-      error = "script " + *settings.scriptPath + ":" + std::to_string(failure->line) + ": " +
-              failure->message;
-      return nullptr;
+    const std::string& path = *settings.scriptPath;
+    EdgeResult<std::string> text = ReadScriptText(path);
+    if (!text) return text.error();
+    EdgeResult<Script> parsed = ParseScript(*text);
+    if (!parsed) {
+      EdgeError error = parsed.error();
+      error.input = path == "-" ? "script on standard input" : "script " + path;
+      return error;
     }
-    script = std::move(std::get<Script>(parsed));
+    script = std::move(*parsed);
   }
   return MakeHeadlessHost(settings.screen.value_or(kHeadlessDefaultScreen), settings.startTicks,
                           std::move(script));
 }
 
-std::unique_ptr<Host> MakeHost(const StartupRequest& request, const HostSettings& settings,
-                               std::string& error) {
-  if (request.xWindow) return MakeSdlHostInWindow(*request.xWindow, error);
-  if (settings.display == DisplayKind::Sdl) return MakeSdlHost(settings.screen, error);
-  return MakeHeadless(settings, error);
+EdgeResult<std::unique_ptr<Host>> MakeHost(const StartupRequest& request,
+                                           const HostSettings& settings) {
+  if (request.xWindow) return MakeSdlHostInWindow(*request.xWindow);
+  if (settings.display == DisplayKind::Sdl) return MakeSdlHost(settings.screen);
+  return MakeHeadless(settings);
 }
 
 const char* LookUpEnvironment(const char* name) {
@@ -76,16 +75,15 @@ const char* LookUpEnvironment(const char* name) {
 
 int Run(const StartupRequest& request) {
   const ModuleDefinition& module = TheModule();
-  std::string error;
-  std::optional<HostSettings> settings = ReadHostSettings(LookUpEnvironment, error);
-  if (!settings) return HostError(error);
+  EdgeResult<HostSettings> settings = ReadHostSettings(LookUpEnvironment);
+  if (!settings) return HostError(settings.error());
 
   InstanceLock instances(InstanceLockDirectory(), module.moduleName);
-  std::unique_ptr<Host> host = MakeHost(request, *settings, error);
-  if (!host) return HostError(error);
+  EdgeResult<std::unique_ptr<Host>> host = MakeHost(request, *settings);
+  if (!host) return HostError(host.error());
 
   HINSTANCE instance =
-      StartPlatform(std::move(host), module, PlatformOptions{settings->profileDirectory});
+      StartPlatform(std::move(*host), module, PlatformOptions{settings->profileDirectory});
   HINSTANCE previous =
       instances.OtherInstanceRuns() ? Ctx().handles.Allocate(HandleKind::Instance) : 0;
   std::vector<char> commandLine(request.commandLine.begin(), request.commandLine.end());

@@ -72,22 +72,22 @@ StartupRequest ParseArguments(const std::vector<std::string>& arguments) {
   return request;
 }
 
-std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::string& error) {
+EdgeResult<HostSettings> ReadHostSettings(EnvironmentLookup lookup) {
   HostSettings settings;
   std::optional<DisplayKind> display = ParseDisplay(lookup("WIN16_DISPLAY"), lookup);
   if (!display) {
-    error = "WIN16_DISPLAY must be \"headless\" or \"sdl\", not \"" +
-            std::string(lookup("WIN16_DISPLAY")) + "\"";
-    return std::nullopt;
+    return EdgeError{
+        "WIN16_DISPLAY", "",
+        "must be 'headless' or 'sdl', not " + EdgeError::Quote(lookup("WIN16_DISPLAY"))};
   }
   settings.display = *display;
 
   if (const char* screen = lookup("WIN16_SCREEN"); screen != nullptr && *screen != '\0') {
     settings.screen = ParseScreenFormat(screen);
     if (!settings.screen) {
-      error = "WIN16_SCREEN must be WxH or WxHxB with B one of 4, 8, 24, 32, not \"" +
-              std::string(screen) + "\"";
-      return std::nullopt;
+      return EdgeError{
+          "WIN16_SCREEN", "",
+          "must be WxH or WxHxB with B one of 4, 8, 24, 32, not " + EdgeError::Quote(screen)};
     }
   }
   if (const char* script = lookup("WIN16_SCRIPT"); script != nullptr && *script != '\0') {
@@ -101,9 +101,9 @@ std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::stri
   if (const char* ticks = lookup("WIN16_TICKS"); ticks != nullptr && *ticks != '\0') {
     std::optional<std::uint32_t> parsed = ParseTicks(ticks);
     if (!parsed) {
-      error = "WIN16_TICKS must be a number of milliseconds from 0 to 4294967295, not \"" +
-              std::string(ticks) + "\"";
-      return std::nullopt;
+      return EdgeError{
+          "WIN16_TICKS", "",
+          "must be a number of milliseconds from 0 to 4294967295, not " + EdgeError::Quote(ticks)};
     }
     settings.startTicks = *parsed;
   }

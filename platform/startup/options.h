@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/edge_error.h"
 #include "host/backends.h"
 
 namespace win16 {
@@ -33,9 +34,9 @@ struct HostSettings {
   std::uint32_t startTicks = 0;
 };
 
-// Reads the WIN16_* variables through `lookup` (null for unset). On a bad value returns nullopt
-// and sets `error` to one line naming the variable.
+// Reads the WIN16_* variables through `lookup` (null for unset); a bad value is an error naming
+// the variable.
 using EnvironmentLookup = const char* (*)(const char* name);
-std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::string& error);
+EdgeResult<HostSettings> ReadHostSettings(EnvironmentLookup lookup);
 
 }  // namespace win16

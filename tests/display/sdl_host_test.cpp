@@ -25,10 +25,12 @@ class SdlHostTest : public RealDisplayTest {
  protected:
   std::unique_ptr<Host> Open(std::optional<ScreenFormat> format = std::nullopt) {
     setenv("DISPLAY", x().display().c_str(), 1);
-    std::string error;
-    std::unique_ptr<Host> host = MakeSdlHost(format, error);
-    EXPECT_TRUE(host) << error;
-    return host;
+    EdgeResult<std::unique_ptr<Host>> host = MakeSdlHost(format);
+    if (!host) {
+      ADD_FAILURE() << host.error().Line();
+      return nullptr;
+    }
+    return std::move(*host);
   }
 
   // Gives the host a window covering the screen and sends what the screen holds.
@@ -305,9 +307,9 @@ TEST_F(SdlHostTest, AScreenSizeRunsTheScreenInAWindowOfThatSize) {
 TEST(SdlHostOpening, ADisplayThatCannotBeOpenedIsNamed) {
   setenv("DISPLAY", ":54321", 1);
   unsetenv("WAYLAND_DISPLAY");
-  std::string error;
-  EXPECT_EQ(MakeSdlHost(std::nullopt, error), nullptr);
-  EXPECT_NE(error.find("DISPLAY=:54321"), std::string::npos) << error;
+  EdgeResult<std::unique_ptr<Host>> host = MakeSdlHost(std::nullopt);
+  ASSERT_FALSE(host);
+  EXPECT_NE(host.error().Line().find("DISPLAY=:54321"), std::string::npos) << host.error().Line();
 }
 
 }  // namespace

@@ -12,12 +12,12 @@ namespace {
 constexpr ScreenFormat kScreen{640, 480, 8};
 
 Script Parsed(std::string_view text) {
-  auto parsed = ParseScript(text);
-  if (const auto* error = std::get_if<ScriptError>(&parsed)) {
-    ADD_FAILURE() << "line " << error->line << ": " << error->message;
+  EdgeResult<Script> parsed = ParseScript(text);
+  if (!parsed) {
+    ADD_FAILURE() << parsed.error().Line();
     return {};
   }
-  return std::get<Script>(parsed);
+  return *parsed;
 }
 
 HeadlessHost HostWith(std::string_view script, DWORD startTicks = 0) {
@@ -202,7 +202,7 @@ TEST(HeadlessAppend, AddsCommandsNumberedOnFromTheScript) {
     host.Append("\nbogus");
     FAIL() << "the bad line was taken";
   } catch (const std::invalid_argument& error) {
-    EXPECT_STREQ(error.what(), "script line 7: unknown command 'bogus'");
+    EXPECT_STREQ(error.what(), "script:7: unknown command 'bogus'");
   }
 }
 

@@ -64,7 +64,7 @@ TEST(Shot, ThatCannotBeWrittenIsReportedAndTheScriptGoesOn) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(event);
   EXPECT_EQ(event->type, HostEvent::Type::Activate);
-  EXPECT_NE(err.find("script line 2: cannot write the screenshot " + file.string()),
+  EXPECT_NE(err.find("script:2: the screenshot cannot be written: " + file.string()),
             std::string::npos)
       << err;
   EXPECT_FALSE(std::filesystem::exists(file));

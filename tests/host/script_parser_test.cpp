@@ -9,12 +9,12 @@ namespace {
 using Verb = ScriptCommand::Verb;
 
 ScriptCommand OnlyCommand(std::string_view text) {
-  auto parsed = ParseScript(text);
-  if (const auto* error = std::get_if<ScriptError>(&parsed)) {
-    ADD_FAILURE() << text << ": line " << error->line << ": " << error->message;
+  EdgeResult<Script> parsed = ParseScript(text);
+  if (!parsed) {
+    ADD_FAILURE() << text << ": " << parsed.error().Line();
     return {};
   }
-  const auto& commands = std::get<Script>(parsed).commands;
+  const auto& commands = parsed->commands;
   EXPECT_EQ(commands.size(), 1u) << text;
   return commands.empty() ? ScriptCommand{} : commands.front();
 }
@@ -101,9 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"shot out/first shot.png  ", Text(Verb::Shot, "out/first shot.png")}));
 
 TEST(ScriptParser, SkipsBlankAndCommentLinesAndCountsEveryLine) {
-  auto parsed = ParseScript("# setup\n\n   \n  # indented comment\r\nwait 5\r\nkey TAB\n");
-  ASSERT_TRUE(std::holds_alternative<Script>(parsed));
-  const auto& commands = std::get<Script>(parsed).commands;
+  EdgeResult<Script> parsed =
+      ParseScript("# setup\n\n   \n  # indented comment\r\nwait 5\r\nkey TAB\n");
+  ASSERT_TRUE(parsed);
+  const auto& commands = parsed->commands;
   ASSERT_EQ(commands.size(), 2u);
   EXPECT_EQ(commands[0].line, 5);
   EXPECT_EQ(commands[0].milliseconds, 5u);
@@ -117,16 +118,16 @@ TEST(ScriptParser, TypedTextKeepsItsBlanksButNotALineEndsCarriageReturn) {
 
 TEST(ScriptParser, AnEmptyScriptHasNoCommands) {
   for (std::string_view text : {"", "\n\n", "# nothing\n"}) {
-    auto parsed = ParseScript(text);
-    ASSERT_TRUE(std::holds_alternative<Script>(parsed));
-    EXPECT_TRUE(std::get<Script>(parsed).commands.empty());
+    EdgeResult<Script> parsed = ParseScript(text);
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(parsed->commands.empty());
   }
 }
 
 TEST(ScriptParser, NumbersLinesFromTheFirstLineGiven) {
-  auto parsed = ParseScript("wait 1\nbogus\n", 41);
-  ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
-  EXPECT_EQ(std::get<ScriptError>(parsed).line, 42);
+  EdgeResult<Script> parsed = ParseScript("wait 1\nbogus\n", 41);
+  ASSERT_FALSE(parsed);
+  EXPECT_EQ(parsed.error().place, "42");
 }
 
 struct BadScript {
@@ -139,10 +140,10 @@ class RejectsScript : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(RejectsScript, NamingTheLineAndTheFault) {
   const BadScript& bad = GetParam();
-  auto parsed = ParseScript(bad.text);
-  ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << bad.text;
-  const ScriptError& error = std::get<ScriptError>(parsed);
-  EXPECT_EQ(error.line, bad.line) << bad.text;
+  EdgeResult<Script> parsed = ParseScript(bad.text);
+  ASSERT_FALSE(parsed) << bad.text;
+  const EdgeError& error = parsed.error();
+  EXPECT_EQ(error.place, std::to_string(bad.line)) << bad.text;
   EXPECT_EQ(error.message, bad.message) << bad.text;
 }
 

@@ -27,9 +27,8 @@ bool UpdateRequested() {
 
 ::testing::AssertionResult Write(const fs::path& file, const RgbImage& image) {
   fs::create_directories(file.parent_path());
-  std::string error;
-  if (!WritePng(file, image, error)) {
-    return ::testing::AssertionFailure() << "cannot write " << file << ": " << error;
+  if (EdgeResult<void> written = WritePng(file, image); !written) {
+    return ::testing::AssertionFailure() << "cannot write: " << written.error().Line();
   }
   return ::testing::AssertionSuccess();
 }
