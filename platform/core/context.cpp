@@ -1,5 +1,6 @@
 #include "core/context.h"
 
+#include "core/verify.h"
 #include "gdi/gdi_state.h"
 #include "kernel/kernel_state.h"
 #include "user/user_start.h"
@@ -22,6 +23,7 @@ Platform::~Platform() {
 }
 
 Platform& Ctx() {
+  WIN16_VERIFY(running != nullptr);
   return *running;
 }
 bool PlatformRunning() {

@@ -36,7 +36,7 @@ struct Platform {
   std::unique_ptr<UserState> user;
 };
 
-// The running platform. Only valid between StartPlatform and StopPlatform.
+// The running platform, between StartPlatform and StopPlatform; verified to be there.
 Platform& Ctx();
 bool PlatformRunning();
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "core/verify.h"
 #include "win16/types.h"
 
 namespace win16 {
@@ -54,9 +55,17 @@ class HandleTable {
     return handle;
   }
 
+  // For handles the program hands in: null when the handle is stale, made up or of another kind.
   T* Find(WORD handle) const {
     auto found = objects_.find(handle);
     return found == objects_.end() ? nullptr : found->second.get();
+  }
+
+  // For handles the platform took from its own tables: they are live, and that is verified.
+  T& Live(WORD handle) const {
+    T* object = Find(handle);
+    WIN16_VERIFY(object != nullptr);
+    return *object;
   }
 
   std::unique_ptr<T> Remove(WORD handle) {

@@ -21,7 +21,7 @@ HWND CreateDesktopWindow(UserState& user) {
   window->procedure = DefWindowProc;
   user.classes.push_back(std::move(desktopClass));
   const HWND handle = user.windows.Add(std::move(window));
-  if (handle != 0) user.windows.Find(handle)->handle = handle;
+  if (handle != 0) user.windows.Live(handle).handle = handle;
   return handle;
 }
 

@@ -52,7 +52,7 @@ HWND WindowNeedingPaint(HWND only) {
   }
   for (HWND top : User().topLevel) {
     for (HWND handle : SelfAndDescendants(top)) {
-      if (NeedsPaint(*LookUpWindow(handle))) return handle;
+      if (NeedsPaint(LiveWindow(handle))) return handle;
     }
   }
   return 0;

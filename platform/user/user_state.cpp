@@ -31,4 +31,8 @@ Window* LookUpWindow(HWND handle) {
   return User().windows.Find(handle);
 }
 
+Window& LiveWindow(HWND handle) {
+  return User().windows.Live(handle);
+}
+
 }  // namespace win16

@@ -176,8 +176,13 @@ inline UserState& User() {
   return *Ctx().user;
 }
 
-// The window behind `handle`, or null for a stale handle or one of another kind. Never hold the
-// pointer across a call that can run a window procedure: the procedure may destroy the window.
+// The window behind a handle the program hands in, or null for a stale handle or one of another
+// kind. Never hold the pointer across a call that can run a window procedure: the procedure may
+// destroy the window.
 Window* LookUpWindow(HWND handle);
+
+// The window behind a handle from USER's own lists (the window tree, the top-level order), which
+// is live: that is verified.
+Window& LiveWindow(HWND handle);
 
 }  // namespace win16

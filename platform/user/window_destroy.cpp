@@ -41,7 +41,7 @@ BOOL DestroyWindow(HWND handle) {
   Window* window = LookUpWindow(handle);
   if (window == nullptr || window->destroying || handle == User().desktop) return FALSE;
   const std::vector<HWND> doomed = SelfAndDescendants(handle);
-  for (HWND each : doomed) LookUpWindow(each)->destroying = true;
+  for (HWND each : doomed) LiveWindow(each).destroying = true;
   if (!window->IsChild()) DestroyOwnedWindows(handle);
 
   const RectRegion uncovered = VisibleRegion(handle, DrawArea::Footprint);

@@ -16,17 +16,17 @@ bool Activates(int command) {
 }
 
 void Show(HWND handle, int command) {
-  Window* window = LookUpWindow(handle);
-  window->style |= WS_VISIBLE;
+  Window& window = LiveWindow(handle);
+  window.style |= WS_VISIBLE;
   InvalidateWindowTree(handle);
-  if (!window->IsChild() && Activates(command)) ActivateWindow(handle, WA_ACTIVE);
+  if (!window.IsChild() && Activates(command)) ActivateWindow(handle, WA_ACTIVE);
 }
 
 // What the window covered is painted by what lies beneath; focus, capture and the activation
 // leave it.
 void Hide(HWND handle) {
   const RectRegion uncovered = VisibleRegion(handle, DrawArea::Footprint);
-  LookUpWindow(handle)->style &= ~WS_VISIBLE;
+  LiveWindow(handle).style &= ~WS_VISIBLE;
   DiscardUpdates(handle);
   MoveFocusAndCaptureOut(handle);
   ExposeScreenRegion(uncovered);
