@@ -37,8 +37,7 @@ TEST_F(GdiTextLook, DialogAndSystemFonts) {
   SetBkColor(dc, RGB(0, 0, 128));
   TextOut(dc, 8, 115, "System font: Brindlemark", -1);
 
-  // FreeType's hinting may move a pixel between releases.
-  EXPECT_TRUE(MatchesGolden(ToRgbImage(Screen()), "gdi_text_sample", {255, 60}));
+  EXPECT_TRUE(MatchesGolden(ToRgbImage(Screen()), "gdi_text_sample", kTextTolerance));
 }
 
 }  // namespace

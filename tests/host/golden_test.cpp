@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
@@ -23,9 +25,18 @@ void SetPixel(RgbImage& image, int x, int y, RgbColor color) {
 
 class Golden : public ::testing::Test {
  protected:
+  // Each case starts lenient, as on a developer's machine, whatever the run around it set.
   void SetUp() override {
     if (std::getenv("BRINDLEMARK_UPDATE_GOLDEN")) GTEST_SKIP() << "references are being rewritten";
+    if (const char* strict = std::getenv(kStrict)) strict_ = strict;
+    unsetenv(kStrict);
   }
+  void TearDown() override {
+    if (strict_) setenv(kStrict, strict_->c_str(), 1);
+  }
+
+  static constexpr const char* kStrict = "BRINDLEMARK_GOLDEN_STRICT";
+  std::optional<std::string> strict_;
   TempDir directory_{"golden"};
   std::filesystem::path reference_ = directory_ / "picture.png";
   std::filesystem::path actual_ = directory_ / "picture-ACTUAL.png";
@@ -37,6 +48,19 @@ TEST_F(Golden, AMissingReferenceIsWrittenAndTheCheckPasses) {
   const std::optional<RgbImage> written = ReadPng(reference_, error);
   ASSERT_TRUE(written) << error;
   EXPECT_EQ(written->bytes, Grey(5, 4, 90).bytes);
+}
+
+TEST_F(Golden, UnderCIAMissingReferenceFailsAndLeavesTheImageDrawn) {
+  setenv(kStrict, "1", 1);
+  const ::testing::AssertionResult result = MatchesReference(Grey(5, 4, 90), reference_);
+  EXPECT_FALSE(result);
+  EXPECT_NE(std::string(result.message()).find("there is no reference"), std::string::npos)
+      << result.message();
+  EXPECT_FALSE(std::filesystem::exists(reference_));
+  std::string error;
+  const std::optional<RgbImage> actual = ReadPng(actual_, error);
+  ASSERT_TRUE(actual) << error;
+  EXPECT_EQ(actual->bytes, Grey(5, 4, 90).bytes);
 }
 
 TEST_F(Golden, AMismatchFailsSayingWhereAndLeavesTheActualImage) {
@@ -72,6 +96,25 @@ TEST_F(Golden, ADifferentSizeNeverMatches) {
   EXPECT_NE(std::string(result.message()).find("the image is 4x5, the reference 5x4"),
             std::string::npos)
       << result.message();
+}
+
+TEST(GoldenCrop, KeepsTheWindowsOffTheDesktopAndStaysInsideTheImage) {
+  RgbImage screen = Grey(8, 6, 90);
+  SetPixel(screen, 2, 1, RgbColor{1, 2, 3});
+  SetPixel(screen, 5, 3, RgbColor{4, 5, 6});
+  const RECT area = AreaOffDesktop(screen);
+  EXPECT_EQ(area.left, 2);
+  EXPECT_EQ(area.top, 1);
+  EXPECT_EQ(area.right, 6);
+  EXPECT_EQ(area.bottom, 4);
+  const RgbImage window = Cropped(screen, area);
+  ASSERT_EQ(window.width, 4);
+  ASSERT_EQ(window.height, 3);
+  EXPECT_EQ(window.At(0, 0), (RgbColor{1, 2, 3}));
+  EXPECT_EQ(window.At(3, 2), (RgbColor{4, 5, 6}));
+  const RgbImage clipped = Cropped(screen, RECT{-3, 4, 20, 40});
+  EXPECT_EQ(clipped.width, 8);
+  EXPECT_EQ(clipped.height, 2);
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ TEST_F(ConfigurationTest, TheDialogLooksAsOnTheDesktop) {
   std::string error;
   auto shot = ReadPng(runner_.workDirectory() / "dialog.png", error);
   ASSERT_TRUE(shot) << error;
-  EXPECT_TRUE(MatchesGolden(*shot, "configuration_dialog"));
+  EXPECT_TRUE(
+      MatchesGolden(Cropped(*shot, AreaOffDesktop(*shot)), "configuration_dialog", kTextTolerance));
 }
 
 }  // namespace

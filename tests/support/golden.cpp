@@ -20,9 +20,9 @@ fs::path ActualFile(const fs::path& reference) {
   return actual;
 }
 
-bool UpdateRequested() {
-  const char* update = std::getenv("BRINDLEMARK_UPDATE_GOLDEN");
-  return update && std::string_view(update) == "1";
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && std::string_view(value) == "1";
 }
 
 ::testing::AssertionResult Write(const fs::path& file, const RgbImage& image) {
@@ -86,7 +86,14 @@ std::string Differences(const RgbImage& expected, const RgbImage& actual,
 ::testing::AssertionResult MatchesReference(const RgbImage& image, const fs::path& reference,
                                             GoldenTolerance tolerance) {
   const fs::path actual = ActualFile(reference);
-  if (UpdateRequested() || !fs::exists(reference)) {
+  const bool missing = !fs::exists(reference);
+  if (missing && Set("BRINDLEMARK_GOLDEN_STRICT")) {
+    const ::testing::AssertionResult written = Write(actual, image);
+    if (!written) return written;
+    return ::testing::AssertionFailure() << "there is no reference " << reference.string()
+                                         << "; the image drawn is in " << actual.string();
+  }
+  if (missing || Set("BRINDLEMARK_UPDATE_GOLDEN")) {
     std::cerr << "golden: wrote the reference " << reference.string()
               << "; look at it before committing it\n";
     return Write(reference, image);
@@ -105,6 +112,36 @@ std::string Differences(const RgbImage& expected, const RgbImage& actual,
   return ::testing::AssertionFailure()
          << "the image does not match " << reference.string() << ": " << differences
          << "; the image drawn is in " << actual.string();
+}
+
+RgbImage Cropped(const RgbImage& image, const RECT& area) {
+  const int left = std::clamp<int>(area.left, 0, image.width);
+  const int top = std::clamp<int>(area.top, 0, image.height);
+  const int right = std::clamp<int>(area.right, left, image.width);
+  const int bottom = std::clamp<int>(area.bottom, top, image.height);
+  RgbImage part{right - left, bottom - top, {}};
+  part.bytes.reserve(std::size_t(part.width) * part.height * 3);
+  for (int y = top; y < bottom; ++y) {
+    const auto row = image.bytes.begin() + (std::ptrdiff_t(y) * image.width + left) * 3;
+    part.bytes.insert(part.bytes.end(), row, row + std::ptrdiff_t(part.width) * 3);
+  }
+  return part;
+}
+
+RECT AreaOffDesktop(const RgbImage& image) {
+  const RgbColor desktop = image.At(0, 0);
+  int left = image.width, top = image.height, right = 0, bottom = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.At(x, y) == desktop) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (right == 0) return RECT{};
+  return RECT{SHORT(left), SHORT(top), SHORT(right), SHORT(bottom)};
 }
 
 }  // namespace win16

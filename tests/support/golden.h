@@ -11,15 +11,20 @@
 
 namespace win16 {
 
-// Exact by default; text drawing may allow a little.
+// Exact by default.
 struct GoldenTolerance {
   int channel = 0;         // largest difference let pass in any colour channel
   std::size_t pixels = 0;  // how many pixels may differ by more than that
 };
 
-// Compares `image` with tests/golden/<name>.png. A missing reference is written and the check
-// passes (look at every new reference before committing it); on a mismatch <name>-ACTUAL.png is
-// written beside the reference. With BRINDLEMARK_UPDATE_GOLDEN=1 in the environment the
+// What every reference with text in it allows: FreeType's hinting may move a pixel of a glyph
+// between releases.
+inline constexpr GoldenTolerance kTextTolerance{.channel = 255, .pixels = 60};
+
+// Compares `image` with tests/golden/<name>.png. On a mismatch <name>-ACTUAL.png is written beside
+// the reference. A missing reference fails the check and writes <name>-ACTUAL.png the same way
+// when BRINDLEMARK_GOLDEN_STRICT=1 (as under CI); otherwise it is written and the check passes
+// (look at every new reference before committing it). With BRINDLEMARK_UPDATE_GOLDEN=1 the
 // reference is rewritten instead.
 ::testing::AssertionResult MatchesGolden(const RgbImage& image, std::string_view name,
                                          GoldenTolerance tolerance = {});
@@ -28,5 +33,13 @@ struct GoldenTolerance {
 ::testing::AssertionResult MatchesReference(const RgbImage& image,
                                             const std::filesystem::path& reference,
                                             GoldenTolerance tolerance = {});
+
+// The part of `image` inside `area` (clipped to the image), so a reference holds only the window
+// under test.
+RgbImage Cropped(const RgbImage& image, const RECT& area);
+
+// The smallest rectangle holding every pixel that differs from the top-left one: the windows on
+// a desktop of one colour.
+RECT AreaOffDesktop(const RgbImage& image);
 
 }  // namespace win16

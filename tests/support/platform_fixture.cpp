@@ -1,6 +1,7 @@
 #include "support/platform_fixture.h"
 
 #include "support/file_text.h"
+#include "win16/user.h"
 
 namespace win16 {
 
@@ -22,6 +23,14 @@ std::optional<std::string> TestPlatform::ReadProfile(std::string_view fileName) 
 
 void TestPlatform::WriteProfile(std::string_view fileName, std::string_view contents) const {
   WriteFileText(profiles_ / fileName, contents);
+}
+
+::testing::AssertionResult TestPlatform::WindowMatchesGolden(HWND window, std::string_view name,
+                                                             GoldenTolerance tolerance) const {
+  if (!IsWindow(window)) return ::testing::AssertionFailure() << "there is no window to compare";
+  RECT area{};
+  GetWindowRect(window, &area);
+  return MatchesGolden(Cropped(Screenshot(), area), name, tolerance);
 }
 
 }  // namespace win16

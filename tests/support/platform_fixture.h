@@ -47,10 +47,9 @@ class TestPlatform {
   void WriteProfile(std::string_view fileName, std::string_view contents) const;
 
   RgbImage Screenshot() const { return ToRgbImage(host_->Screen()); }
-  ::testing::AssertionResult ScreenMatchesGolden(std::string_view name,
-                                                 GoldenTolerance tolerance = {}) const {
-    return MatchesGolden(Screenshot(), name, tolerance);
-  }
+  // Compares the part of the screen that `window` covers with tests/golden/<name>.png.
+  ::testing::AssertionResult WindowMatchesGolden(HWND window, std::string_view name,
+                                                 GoldenTolerance tolerance = {}) const;
 
  private:
   TempDir profiles_{"profiles"};

@@ -46,7 +46,7 @@ class DialogLook : public PlatformTest {
                        DialogHandler handler) {
     const ScopedMessageFilter shot([&](int, const MSG& message) -> DWORD {
       if (message.message != WM_KEYDOWN || message.wParam != VK_F12) return 0;
-      EXPECT_TRUE(platform().ScreenMatchesGolden(golden));
+      EXPECT_TRUE(platform().WindowMatchesGolden(GetActiveWindow(), golden, kTextTolerance));
       return 1;
     });
     RunDialog(platform(), templateId, std::string(keys) + "key F12\nkey ESCAPE\n",

@@ -81,8 +81,7 @@ TEST_F(MessageBoxTest, CannotBeMadeGivesZero) {
 TEST_F(MessageBoxTest, LooksAsThePlatformDrewIt) {
   const ScopedMessageFilter shot([&](int, const MSG& message) -> DWORD {
     if (message.message != WM_KEYDOWN || message.wParam != VK_F12) return 0;
-    EXPECT_TRUE(
-        platform().ScreenMatchesGolden("message_box", GoldenTolerance{.channel = 0, .pixels = 0}));
+    EXPECT_TRUE(platform().WindowMatchesGolden(GetActiveWindow(), "message_box", kTextTolerance));
     return 1;
   });
   EXPECT_EQ(Show("key F12\nkey ESCAPE\n", MB_OKCANCEL | MB_ICONEXCLAMATION, 0,
