@@ -1,3 +1,3 @@
 // Planted: the module reaching past the API into the platform.
-#include "show/slideshow.h"
 #include "platform/core/context.h"
+#include "show/slideshow.h"
