@@ -21,19 +21,17 @@ GlobalMemory& Memory() {
 
 }  // namespace
 
-HGLOBAL GlobalMemory::Allocate(DWORD size, Movement movement, BlockOrigin origin,
-                               std::span<const BYTE> initial) {
-  if (size == 0 || size > kLargestBlock || initial.size() > size) return 0;
+HGLOBAL GlobalMemory::Allocate(DWORD size, Movement movement) {
+  if (size == 0 || size > kLargestBlock) return 0;
   auto block = std::make_unique<GlobalBlock>();
   // Blocks are always zero-filled, so a program that reads memory it never wrote sees the same
   // bytes on every run.
   block->owned.reset(new (std::nothrow) BYTE[size]());
   if (!block->owned) return 0;
-  std::copy(initial.begin(), initial.end(), block->owned.get());
   block->bytes = block->owned.get();
   block->size = size;
   block->movement = movement;
-  block->origin = origin;
+  block->origin = BlockOrigin::Allocated;
   return Add(std::move(block));
 }
 
@@ -79,7 +77,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   using namespace win16;
   if (Ctx().faults.Hit(Fault::GlobalAlloc)) return 0;
   Movement movement = (flags & GMEM_MOVEABLE) ? Movement::Moveable : Movement::Fixed;
-  return Memory().Allocate(bytes, movement, BlockOrigin::Allocated);
+  return Memory().Allocate(bytes, movement);
 }
 
 void* GlobalLock(HGLOBAL memory) {

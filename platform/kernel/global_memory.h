@@ -32,10 +32,9 @@ class GlobalMemory {
 
   explicit GlobalMemory(HandleSpace& space) : blocks_(space, HandleKind::Global) {}
 
-  // A zero-filled block of `size` bytes holding a copy of `initial` at its start; 0 when the
-  // size is 0 or too large, or no handle or memory is left.
-  HGLOBAL Allocate(DWORD size, Movement movement, BlockOrigin origin,
-                   std::span<const BYTE> initial = {});
+  // A zero-filled block of `size` bytes; 0 when the size is 0 or too large, or no handle or
+  // memory is left.
+  HGLOBAL Allocate(DWORD size, Movement movement);
   // A block that shows a module's resource bytes where they lie, without a copy; 0 when no
   // handle is left.
   HGLOBAL AddResourceView(std::span<const BYTE> bytes);

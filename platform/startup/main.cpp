@@ -98,7 +98,7 @@ int Run(const StartupRequest& request) {
 
 int main(int argc, char** argv) {
   using namespace win16;
-  // Large blocks (pictures, bitmaps, resource copies) get pages of their own that go back to
+  // Large blocks (pictures, bitmaps, global memory) get pages of their own that go back to
   // the system when freed, rather than staying in the heap once the pictures are made.
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
   StartupRequest request = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
