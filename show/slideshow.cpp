@@ -15,7 +15,7 @@ constexpr UINT kFirstPictureDelay = 1000;
 // out in several steps, so that a delay of 120 means two minutes.
 constexpr WORD kLongestStepSeconds = 65;
 
-DWORD RandomState = 1;
+DWORD RandomState = kFirstRandomSeed;
 
 WORD NextRandom() {
   RandomState = RandomState * 214013u + 2531011u;

@@ -15,4 +15,6 @@ extern WORD PictureDelayLeft;
 LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void ClearToBlack(HWND window, HDC dc, RECT* rect);
 SHORT RandomInRange(SHORT low, SHORT count);
+// The random source's seed when the module starts.
+constexpr WORD kFirstRandomSeed = 1;
 void SeedRandomSource(WORD seed);

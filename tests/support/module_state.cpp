@@ -1,6 +1,8 @@
 #include "support/module_state.h"
 
 #include <cstring>
+#include <type_traits>
+#include <vector>
 
 #include "frame/saver_main.h"
 #include "frame/saver_window.h"
@@ -12,45 +14,59 @@
 namespace win16 {
 namespace {
 
-template <std::size_t N>
-void Empty(char (&buffer)[N]) {
-  std::memset(buffer, 0, N);
-}
+// A module-wide variable's bytes as the module declares them, put back before each test.
+class InitialValue {
+ public:
+  template <class T>
+  requires std::is_trivially_copyable_v<T>
+  explicit InitialValue(T& variable) : address_(&variable), bytes_(sizeof(T)) {
+    std::memcpy(bytes_.data(), address_, sizeof(T));
+  }
+  void Restore() const { std::memcpy(address_, bytes_.data(), bytes_.size()); }
+
+ private:
+  void* address_;
+  std::vector<unsigned char> bytes_;
+};
+
+// Taken as the test program starts, before any test has run the module.
+const std::vector<InitialValue> kInitialValues{
+    InitialValue(InstanceHandle),
+    InitialValue(HelpMessage),
+    InitialValue(HelpFilterInstance),
+    InitialValue(PreviousHelpFilter),
+    InitialValue(SaverNameBuffer),
+    InitialValue(SettingsFileName),
+    InitialValue(SettingsSection),
+    InitialValue(DelayKey),
+    InitialValue(DialogCaptionBuffer),
+    InitialValue(ProtectionFlagKey),
+    InitialValue(PasswordKey),
+    InitialValue(MismatchText),
+    InitialValue(PasswordCaption),
+    InitialValue(WrongOldPasswordText),
+    InitialValue(HelpFileName),
+    InitialValue(HelpMemoryText),
+    InitialValue(DelaySeconds),
+    InitialValue(SaverWindow),
+    InitialValue(ReferenceTaken),
+    InitialValue(ReferencePoint),
+    InitialValue(ClosePending),
+    InitialValue(PictureSlots),
+    InitialValue(ShowPalette),
+    InitialValue(PictureTimer),
+    InitialValue(ClientRect),
+    InitialValue(PictureDelayLeft),
+    InitialValue(WrongPasswordShowing),
+    InitialValue(WrongPasswordDismissed),
+    InitialValue(WrongPasswordInstance),
+};
 
 }  // namespace
 
 void ResetModuleState() {
-  InstanceHandle = 0;
-  HelpMessage = 0;
-  HelpFilterInstance = nullptr;
-  PreviousHelpFilter = nullptr;
-  Empty(SaverNameBuffer);
-  std::strcpy(SaverNameBuffer, "Varnel Screen Saver");
-  Empty(SettingsFileName);
-  Empty(SettingsSection);
-  Empty(DelayKey);
-  Empty(DialogCaptionBuffer);
-  Empty(ProtectionFlagKey);
-  Empty(PasswordKey);
-  Empty(MismatchText);
-  Empty(PasswordCaption);
-  Empty(WrongOldPasswordText);
-  Empty(HelpFileName);
-  Empty(HelpMemoryText);
-  DelaySeconds = 30;
-  SaverWindow = 0;
-  ReferenceTaken = 0;
-  ReferencePoint = POINT{};
-  ClosePending = 0;
-  std::memset(PictureSlots, 0, sizeof PictureSlots);
-  ShowPalette = 0;
-  PictureTimer = 0;
-  ClientRect = RECT{};
-  PictureDelayLeft = 0;
-  SeedRandomSource(1);
-  WrongPasswordShowing = 0;
-  WrongPasswordDismissed = 0;
-  WrongPasswordInstance = nullptr;
+  for (const InitialValue& value : kInitialValues) value.Restore();
+  SeedRandomSource(kFirstRandomSeed);
 }
 
 }  // namespace win16
