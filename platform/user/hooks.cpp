@@ -35,11 +35,19 @@ HOOKPROC NextInChain(HOOKPROC named) {
   return Installed(named) ? named : nullptr;
 }
 
+// Marks a filter as running for as long as it is called, however the call ends: an in-process
+// test's script may run out, which throws, inside a filter.
+class RunningFilter {
+ public:
+  explicit RunningFilter(HOOKPROC filter) { User().runningFilters.push_back(filter); }
+  ~RunningFilter() { User().runningFilters.pop_back(); }
+  RunningFilter(const RunningFilter&) = delete;
+  RunningFilter& operator=(const RunningFilter&) = delete;
+};
+
 DWORD CallFilter(HOOKPROC filter, int code, WPARAM wParam, LPARAM lParam) {
-  User().runningFilters.push_back(filter);
-  const DWORD result = filter(code, wParam, lParam);
-  User().runningFilters.pop_back();
-  return result;
+  const RunningFilter running(filter);
+  return filter(code, wParam, lParam);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The message-filter chain: install order, passing on, removal, and the loops that call it.
+#include <stdexcept>
+
 #include "user/message_loop.h"
 #include "user/user_fixture.h"
 
@@ -55,6 +57,23 @@ TEST_F(Hooks, TheHeadsAnswerIsTheResult) {
   Chain::answerOfC = 1;
   EXPECT_TRUE(CallMsgFilter(&message, MSGF_MESSAGEBOX));
   EXPECT_EQ(Chain::calls, (std::vector<std::string>{"C:1:258", "B:1:258"}));
+}
+
+TEST_F(Hooks, AFilterLeftByAThrowNoLongerCountsAsRunning) {
+  Chain chain;
+  static bool throwing = true;
+  const auto Thrower = [](int, WPARAM, LPARAM) -> DWORD {
+    if (throwing) throw std::runtime_error("the script ran out");
+    return 0;
+  };
+  SetWindowsHook(WH_MSGFILTER, Chain::Far(Thrower));
+  MSG message{0, WM_KEYDOWN, VK_F1, 0, 0, {}};
+  EXPECT_THROW(CallMsgFilter(&message, MSGF_DIALOGBOX), std::runtime_error);
+  throwing = false;
+  // Called from outside every filter, DefHookProc goes to the filter it is given.
+  FARPROC below = Chain::Far(Chain::B);
+  DefHookProc(MSGF_DIALOGBOX, 0, 0, &below);
+  EXPECT_EQ(Chain::calls, (std::vector<std::string>{"B:0:none", "A:0:none"}));
 }
 
 TEST_F(Hooks, AFilterRemovedFromTheMiddleIsSkipped) {
