@@ -114,8 +114,8 @@ void SetStyle(HWND window, WPARAM style, BOOL redraw) {
   if (redraw) InvalidateRect(window, nullptr, FALSE);
 }
 
-bool Create(HWND window) {
-  return AttachControl(window, std::make_unique<ButtonControl>()) != nullptr;
+std::unique_ptr<ButtonControl> Make(LPARAM) {
+  return std::make_unique<ButtonControl>();
 }
 
 LRESULT HandleMessage(HWND window, ButtonControl& button, UINT message, WPARAM wParam,
@@ -174,10 +174,7 @@ LRESULT HandleMessage(HWND window, ButtonControl& button, UINT message, WPARAM w
 }  // namespace
 
 LRESULT ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE && !Create(window)) return FALSE;
-  ButtonControl* button = FindControl<ButtonControl>(window);
-  if (button == nullptr) return DefWindowProc(window, message, wParam, lParam);
-  return HandleMessage(window, *button, message, wParam, lParam);
+  return ControlEntry(window, message, wParam, lParam, Make, HandleMessage);
 }
 
 }  // namespace win16

@@ -25,4 +25,18 @@ T* AttachControl(HWND window, std::unique_ptr<T> record) {
   return attached;
 }
 
+// The entry every control's window procedure shares: WM_NCCREATE gives the window the record
+// `make` builds from the CREATESTRUCT parameter (the window is refused when it cannot have one);
+// then each message of a window holding a record of kind T goes to `handle`, and DefWindowProc
+// takes the rest.
+template <class T>
+LRESULT ControlEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                     std::unique_ptr<T> (*make)(LPARAM createParam),
+                     LRESULT (*handle)(HWND, T&, UINT, WPARAM, LPARAM)) {
+  if (message == WM_NCCREATE && AttachControl(window, make(lParam)) == nullptr) return FALSE;
+  T* control = FindControl<T>(window);
+  if (control == nullptr) return DefWindowProc(window, message, wParam, lParam);
+  return handle(window, *control, message, wParam, lParam);
+}
+
 }  // namespace win16

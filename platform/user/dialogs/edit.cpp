@@ -152,13 +152,13 @@ int SelectionEnd(WORD packed) {
   return packed == 0xFFFF ? -1 : packed;
 }
 
-bool Create(HWND window, LPARAM param) {
+std::unique_ptr<EditControl> Make(LPARAM param) {
   const CREATESTRUCT* create = CreateStructFromParam(param);
   auto record = std::make_unique<EditControl>();
   record->style = static_cast<DWORD>(create != nullptr ? create->style : 0);
   if (record->style & ES_PASSWORD) record->mask = kDefaultPasswordChar;
   if (create != nullptr && create->lpszName != nullptr) record->text.SetText(create->lpszName);
-  return AttachControl(window, std::move(record)) != nullptr;
+  return record;
 }
 
 LRESULT HandleMessage(HWND window, EditControl& edit, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -228,10 +228,7 @@ LRESULT HandleMessage(HWND window, EditControl& edit, UINT message, WPARAM wPara
 }  // namespace
 
 LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE && !Create(window, lParam)) return FALSE;
-  EditControl* edit = FindControl<EditControl>(window);
-  if (edit == nullptr) return DefWindowProc(window, message, wParam, lParam);
-  return HandleMessage(window, *edit, message, wParam, lParam);
+  return ControlEntry(window, message, wParam, lParam, Make, HandleMessage);
 }
 
 }  // namespace win16

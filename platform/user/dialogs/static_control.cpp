@@ -75,13 +75,13 @@ HICON SetIcon(HWND window, StaticControl& control, HICON icon) {
   return previous;
 }
 
-bool Create(HWND window, LPARAM param) {
+std::unique_ptr<StaticControl> Make(LPARAM param) {
   auto record = std::make_unique<StaticControl>();
   const CREATESTRUCT* create = CreateStructFromParam(param);
   if (create != nullptr && (create->style & kStaticTypeMask) == SS_ICON) {
     record->icon = LoadNamedIcon(create->hInstance, create->lpszName);
   }
-  return AttachControl(window, std::move(record)) != nullptr;
+  return record;
 }
 
 LRESULT HandleMessage(HWND window, StaticControl& control, UINT message, WPARAM wParam,
@@ -124,10 +124,7 @@ LRESULT HandleMessage(HWND window, StaticControl& control, UINT message, WPARAM 
 }  // namespace
 
 LRESULT StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE && !Create(window, lParam)) return FALSE;
-  StaticControl* control = FindControl<StaticControl>(window);
-  if (control == nullptr) return DefWindowProc(window, message, wParam, lParam);
-  return HandleMessage(window, *control, message, wParam, lParam);
+  return ControlEntry(window, message, wParam, lParam, Make, HandleMessage);
 }
 
 }  // namespace win16
