@@ -1,4 +1,5 @@
-// The module's identity as the desktop sees it, and its resources.
+// The module's identity as the desktop sees it, and its resources with the frame's.
+#include "frame/frame_resources.h"
 #include "module_resources.h"
 #include "win16/module.h"
 
@@ -12,7 +13,7 @@ const ModuleDefinition& TheModule() {
       .exports = {{1, "SCREENSAVERPROC"},
                   {2, "SCREENSAVERCONFIGUREDIALOG"},
                   {3, "ARROWCONTROLPROC"}},
-      .resources = ModuleResources(),
+      .resources = WithFrameResources(ModuleResources()),
   };
   return module;
 }
