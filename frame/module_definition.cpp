@@ -1,6 +1,6 @@
 // The module's identity as the desktop sees it, and its resources with the frame's.
+#include "brindlemark_resources.h"
 #include "frame/frame_resources.h"
-#include "module_resources.h"
 #include "win16/module.h"
 
 namespace win16 {

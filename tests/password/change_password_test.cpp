@@ -101,6 +101,7 @@ class ChangePasswordTest : public ModuleTest {
     ScopedMessageFilter filter([this](int code, const MSG& message) -> DWORD {
       if (message.message != WM_KEYDOWN || message.wParam != VK_F12) return 0;
       snapshots_.push_back(Take(code));
+      lastScreen_ = platform().Screenshot();
       return 1;
     });
     platform().Append(script);
@@ -116,6 +117,7 @@ class ChangePasswordTest : public ModuleTest {
   const std::vector<HelpRequest>& HelpRequests() { return platform().host().HelpRequests(); }
 
   std::vector<Snapshot> snapshots_;
+  RgbImage lastScreen_;  // the screen at the latest snapshot
   TempDir helpFolder_{"help"};
 };
 
@@ -156,6 +158,16 @@ TEST_F(ChangePasswordTest, ChangeLayoutOpensTheNewFieldsWhileOldPasswordHoldsTex
   EXPECT_TRUE(open.newEnabled && open.newLabelEnabled);
   EXPECT_TRUE(open.retypeEnabled && open.retypeLabelEnabled);
   EXPECT_EQ(StoredValue(), Encoded("secret"));
+}
+
+// The set layout greys Old Password and OK, with Cancel the default; the change layout shows
+// the old password masked once typed.
+TEST_F(ChangePasswordTest, LooksAsItOpens) {
+  Run(std::string(kSnap) + "key ESCAPE\n");
+  EXPECT_TRUE(MatchesGolden(lastScreen_, "change_password_set"));
+  StorePassword("secret");
+  Run("type secret\n" + std::string(kSnap) + "key ESCAPE\n");
+  EXPECT_TRUE(MatchesGolden(lastScreen_, "change_password_change"));
 }
 
 TEST_F(ChangePasswordTest, WhatOkWrites) {

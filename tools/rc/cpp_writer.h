@@ -13,7 +13,7 @@ namespace rc {
 // program has a function of its own, and its embedded files' symbols carry that name.
 struct OutputNames {
   std::string function = "ModuleResources";
-  std::string header = "module_resources.h";
+  std::string header = "brindlemark_resources.h";
 };
 
 // The files' bytes are embedded by the assembler (.incbin), which reads them at compile time
