@@ -87,6 +87,7 @@ int Run(const StartupRequest& request) {
   std::string error;
   std::optional<HostSettings> settings = ReadHostSettings(LookUpEnvironment, error);
   if (!settings) return HostError(error);
+  UseCpuPath(settings->cpuPath);
 
   InstanceLock instances(InstanceLockDirectory(), module.moduleName);
   std::unique_ptr<Host> host = MakeHost(request, *settings, error);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/faults.h"
+#include "core/cpu_path.h"
 #include "host/backends.h"
 
 namespace win16 {
@@ -43,6 +44,7 @@ struct HostSettings {
   std::filesystem::path helpDirectory;
   std::uint32_t startTicks = 0;
   std::vector<FaultSetting> faults;
+  CpuPath cpuPath = CpuPath::Scalar;
 };
 
 // Reads the WIN16_* variables through `lookup` (null for unset). On a bad value returns nullopt
