@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -69,6 +70,13 @@ EdgeResult<std::unique_ptr<Host>> MakeHost(const StartupRequest& request,
   return MakeHeadless(settings);
 }
 
+// The folder the program was started from, where its help files lie beside it.
+std::filesystem::path ProgramDirectory() {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : program.parent_path();
+}
+
 const char* LookUpEnvironment(const char* name) {
   return std::getenv(name);
 }
@@ -77,13 +85,18 @@ int Run(const StartupRequest& request) {
   const ModuleDefinition& module = TheModule();
   EdgeResult<HostSettings> settings = ReadHostSettings(LookUpEnvironment);
   if (!settings) return HostError(settings.error());
+  UseCpuPath(settings->cpuPath);
 
   InstanceLock instances(InstanceLockDirectory(), module.moduleName);
   EdgeResult<std::unique_ptr<Host>> host = MakeHost(request, *settings);
   if (!host) return HostError(host.error());
 
-  HINSTANCE instance =
-      StartPlatform(std::move(*host), module, PlatformOptions{settings->profileDirectory});
+  HINSTANCE instance = StartPlatform(
+      std::move(*host), module,
+      PlatformOptions{settings->profileDirectory, {ProgramDirectory(), settings->helpDirectory}});
+  for (const FaultSetting& fault : settings->faults) {
+    Ctx().faults.Inject(fault.fault, fault.succeedFirst, fault.failTimes);
+  }
   HINSTANCE previous =
       instances.OtherInstanceRuns() ? Ctx().handles.Allocate(HandleKind::Instance) : 0;
   std::vector<char> commandLine(request.commandLine.begin(), request.commandLine.end());

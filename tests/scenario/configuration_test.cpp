@@ -120,8 +120,7 @@ TEST_F(ConfigurationTest, TheDialogLooksAsOnTheDesktop) {
   std::string error;
   auto shot = ReadPng(runner_.workDirectory() / "dialog.png", error);
   ASSERT_TRUE(shot) << error;
-  EXPECT_TRUE(
-      MatchesGolden(Cropped(*shot, AreaOffDesktop(*shot)), "configuration_dialog", kTextTolerance));
+  EXPECT_TRUE(WindowsMatchGolden(*shot, "configuration_dialog"));
 }
 
 }  // namespace

@@ -128,6 +128,11 @@ RgbImage Cropped(const RgbImage& image, const RECT& area) {
   return part;
 }
 
+::testing::AssertionResult WindowsMatchGolden(const RgbImage& screen, std::string_view name,
+                                              GoldenTolerance tolerance) {
+  return MatchesGolden(Cropped(screen, AreaOffDesktop(screen)), name, tolerance);
+}
+
 RECT AreaOffDesktop(const RgbImage& image) {
   const RgbColor desktop = image.At(0, 0);
   int left = image.width, top = image.height, right = 0, bottom = 0;

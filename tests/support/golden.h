@@ -42,4 +42,9 @@ RgbImage Cropped(const RgbImage& image, const RECT& area);
 // a desktop of one colour.
 RECT AreaOffDesktop(const RgbImage& image);
 
+// Compares the windows on a screen of one colour (what lies off the desktop) with
+// tests/golden/<name>.png.
+::testing::AssertionResult WindowsMatchGolden(const RgbImage& screen, std::string_view name,
+                                              GoldenTolerance tolerance = kTextTolerance);
+
 }  // namespace win16

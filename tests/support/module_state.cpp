@@ -6,6 +6,7 @@
 
 #include "frame/saver_main.h"
 #include "frame/saver_window.h"
+#include "password/change_password.h"
 #include "password/enter_password.h"
 #include "show/picture_set.h"
 #include "show/saver_strings.h"
@@ -60,6 +61,15 @@ const std::vector<InitialValue> kInitialValues{
     InitialValue(WrongPasswordShowing),
     InitialValue(WrongPasswordDismissed),
     InitialValue(WrongPasswordInstance),
+    InitialValue(OldPasswordField),
+    InitialValue(NewPasswordField),
+    InitialValue(RetypePasswordField),
+    InitialValue(OkButton),
+    InitialValue(OldPasswordLabel),
+    InitialValue(NewPasswordLabel),
+    InitialValue(RetypePasswordLabel),
+    InitialValue(StoredPassword),
+    InitialValue(HelpStarted),
 };
 
 }  // namespace
