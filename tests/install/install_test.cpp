@@ -13,6 +13,7 @@
 #include "gdi/ico_file.h"
 #include "support/command.h"
 #include "support/file_text.h"
+#include "support/process_runner.h"
 #include "support/temp_dir.h"
 
 namespace win16 {
@@ -136,6 +137,17 @@ TEST_F(InstallTest, ManualPageRendersWithoutWarnings) {
         "WIN16_TICKS", "WIN16_RESOURCES", "control.ini", "xautolock", "EXIT STATUS"}) {
     EXPECT_NE(page.out.find(topic), std::string::npos) << "the page says nothing of " << topic;
   }
+}
+
+TEST_F(InstallTest, ManualPageNamesTheSectionThatTheDialogWrites) {
+  ProcessRunner runner;
+  ASSERT_EQ(runner.Run({"/c"}, "wait 100\ntype 7\nkey RETURN\n").status, 1);
+  const std::string settings = runner.ReadProfile("control.ini").value_or("");
+  const std::string section = settings.substr(0, settings.find('\n'));
+  ASSERT_TRUE(section.starts_with("[")) << settings;
+  const std::string page = ReadFileText(Installed("share/man/man1/brindlemark.1")).value_or("");
+  EXPECT_NE(page.find(".B " + section + "\n"), std::string::npos)
+      << "the manual page does not name " << section;
 }
 
 TEST_F(InstallTest, DesktopEntriesValidateAndStartTheInstalledProgram) {
