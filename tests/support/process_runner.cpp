@@ -52,7 +52,7 @@ int OpenOrThrow(const fs::path& file, int flags) {
   if (chdir(directory.c_str()) != 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
     _exit(127);
   }
-  execve(BRINDLEMARK_EXE, arguments, environment);
+  execve(arguments[0], arguments, environment);
   _exit(127);
 }
 
