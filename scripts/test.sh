@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test. First the tests of the code
 # that reads outside input (DIBs, icons, scripts, profile files, resource scripts, the module's
-# pictures, the photos brindlemark-pictures reads) run once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# pictures, the photos brindlemark-pictures reads) run once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/bootstrap.sh"
