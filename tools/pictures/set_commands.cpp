@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "bmp_file.h"
+#include "brindlemark_resources.h"
 #include "commands.h"
 #include "contact_sheet.h"
-#include "module_resources.h"
 #include "png_preview.h"
 #include "set_folder.h"
 #include "win16/kernel.h"
