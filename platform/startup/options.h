@@ -11,6 +11,7 @@
 #include "core/edge_error.h"
 #include "core/faults.h"
 #include "host/backends.h"
+#include "startup/overlay_layout.h"
 
 namespace win16 {
 
@@ -50,7 +51,6 @@ struct HostSettings {
 
 // Reads the WIN16_* variables through `lookup` (null for unset); a bad value is an error naming
 // the variable.
-using EnvironmentLookup = const char* (*)(const char* name);
 EdgeResult<HostSettings> ReadHostSettings(EnvironmentLookup lookup);
 
 }  // namespace win16
