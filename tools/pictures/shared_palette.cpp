@@ -14,8 +14,9 @@ extern "C" void omp_set_num_threads(int threads);
 namespace {
 
 constexpr int kTableSize = 256;
-// Quality first: the set is made once and shown for a long time.
-constexpr int kSpeed = 3;
+// Measured over the benchmark's twenty photos: speed 5 came closest to them (mean RMS 9.69,
+// against 9.96 at 3 and 10.77 at 8) and took a third of the time speed 3 did.
+constexpr int kSpeed = 5;
 constexpr double kSrgbGamma = 0.0;  // libimagequant's sRGB default
 // Half the error diffused: gradients stay free of bands on an 8-bit screen, and the pictures
 // stay closer to the photos than with full diffusion (mean RMS 9.96 against 10.58 over the
