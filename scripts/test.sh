@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test. First the tests of the code
 # that reads outside input (DIBs, icons, scripts, profile files, resource scripts, the module's
-# pictures) run once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# pictures) run once more under AddressSanitizer and UndefinedBehaviorSanitizer, built with
+# clang 14 and warnings as errors, so the tree keeps building with both compilers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/bootstrap.sh"
 jobs=$(nproc)
 
 sanitized="$root/build/asan"
-cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBRINDLEMARK_ASAN=ON -DBRINDLEMARK_BENCH=OFF >/dev/null
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$sanitized" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMARK_ASAN=ON -DBRINDLEMARK_WERROR=ON \
+  -DBRINDLEMARK_BENCH=OFF >/dev/null
 cmake --build "$sanitized" --parallel "$jobs" \
   --target tests_gdi tests_kernel tests_rc tests_host tests_show
 (

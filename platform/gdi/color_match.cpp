@@ -85,7 +85,7 @@ ColorMatcher::ColorMatcher(std::span<const Rgb> candidates)
 }
 
 // A plain loop of a fixed count, which the compiler turns into vector code for each kind of
-// processor that NearestOfEach is made for.
+// processor that NearestOfEachCloned is made for.
 inline std::uint64_t ColorMatcher::NearestInBlock(int at, Rgb color) const {
   std::uint64_t best = ~std::uint64_t{0};
   for (int k = at; k < at + kBlock; ++k) {
@@ -116,12 +116,18 @@ inline int ColorMatcher::NearestBySum(Rgb color) const {
   return static_cast<int>(best & 0xFFFF);
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) void ColorMatcher::NearestOfEach(
+__attribute__((target_clones("avx512f", "avx2", "default"))) void ColorMatcher::NearestOfEachCloned(
     std::span<const Rgb> colors, std::span<int> nearest) const {
   for (std::size_t i = 0; i < colors.size(); ++i) {
     int exact = exact_.Find(colors[i]);
     nearest[i] = exact >= 0 ? exact : NearestBySum(colors[i]);
   }
+}
+
+// Callers in other files reach the clones through this plain function: clang gives a cloned
+// function's dispatcher a suffixed name, which those callers would not find.
+void ColorMatcher::NearestOfEach(std::span<const Rgb> colors, std::span<int> nearest) const {
+  NearestOfEachCloned(colors, nearest);
 }
 
 int ColorMatcher::Nearest(Rgb color) const {

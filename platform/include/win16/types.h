@@ -55,14 +55,22 @@ using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 using HOOKPROC = DWORD (*)(int code, WPARAM wParam, LPARAM lParam);
 using TIMERPROC = void (*)(HWND, UINT message, UINT id, DWORD time);
 
-constexpr WORD LOWORD(DWORD value) { return static_cast<WORD>(value & 0xFFFF); }
-constexpr WORD HIWORD(DWORD value) { return static_cast<WORD>(value >> 16); }
-constexpr BYTE LOBYTE(WORD value) { return static_cast<BYTE>(value & 0xFF); }
+constexpr WORD LOWORD(DWORD value) {
+  return static_cast<WORD>(value & 0xFFFF);
+}
+constexpr WORD HIWORD(DWORD value) {
+  return static_cast<WORD>(value >> 16);
+}
+constexpr BYTE LOBYTE(WORD value) {
+  return static_cast<BYTE>(value & 0xFF);
+}
 constexpr LONG MAKELONG(WORD low, WORD high) {
   return static_cast<LONG>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }
-constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return MAKELONG(low, high); }
-constexpr LPCSTR MAKEINTRESOURCE(WORD id) {
+constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
+  return MAKELONG(low, high);
+}
+inline LPCSTR MAKEINTRESOURCE(WORD id) {
   return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
 }
 // A resource name is an integer id when its pointer value fits in 16 bits.
