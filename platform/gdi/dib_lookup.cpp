@@ -195,7 +195,7 @@ DwordTable::DwordTable(const std::array<DWORD, 256>& entries) : entries_(entries
 }
 
 LookupKernel BestLookupKernel() {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef BRINDLEMARK_ASAN
   // AddressSanitizer does not see the reads of masked vector loads; its builds convert with
   // the scalar kernel so that every read of a DIB is checked.
   return LookupKernel::Scalar;

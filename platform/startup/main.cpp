@@ -80,7 +80,11 @@ int Run(const StartupRequest& request) {
   std::optional<HostSettings> settings = ReadHostSettings(LookUpEnvironment, error);
   if (!settings) return HostError(error);
 
-  InstanceLock instances(InstanceLockDirectory(), module.moduleName);
+  const std::filesystem::path lockDirectory = InstanceLockDirectory();
+  if (std::optional<std::string> unusable = PrepareInstanceLockDirectory(lockDirectory)) {
+    return HostError(*unusable);
+  }
+  InstanceLock instances(lockDirectory, module.moduleName);
   std::unique_ptr<Host> host = MakeHost(request, *settings, error);
   if (!host) return HostError(error);
 

@@ -11,11 +11,12 @@ bool IsXWindowOption(const std::string& argument, const std::string& name) {
   return argument == "-" + name || argument == "--" + name;
 }
 
+// Every argument counts, an empty one too: "" and /s give " /s", which is no switch.
 std::string Join(const std::vector<std::string>& arguments) {
   std::string joined;
-  for (const std::string& argument : arguments) {
-    if (!joined.empty()) joined += ' ';
-    joined += argument;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) joined += ' ';
+    joined += arguments[i];
   }
   return joined;
 }
