@@ -79,6 +79,7 @@ int Run(const StartupRequest& request) {
   std::string error;
   std::optional<HostSettings> settings = ReadHostSettings(LookUpEnvironment, error);
   if (!settings) return HostError(error);
+  UseCpuPath(settings->cpuPath);
 
   const std::filesystem::path lockDirectory = InstanceLockDirectory();
   if (std::optional<std::string> unusable = PrepareInstanceLockDirectory(lockDirectory)) {

@@ -108,6 +108,9 @@ std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::stri
     }
     settings.startTicks = *parsed;
   }
+  std::optional<CpuPath> cpuPath = CpuPathSetting(lookup("WIN16_CPU"), error);
+  if (!cpuPath) return std::nullopt;
+  settings.cpuPath = *cpuPath;
   return settings;
 }
 

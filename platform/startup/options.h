@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cpu_path.h"
 #include "host/backends.h"
 
 namespace win16 {
@@ -31,6 +32,7 @@ struct HostSettings {
   std::optional<std::string> scriptPath;  // "-" for standard input
   std::filesystem::path profileDirectory;
   std::uint32_t startTicks = 0;
+  CpuPath cpuPath = CpuPath::Scalar;
 };
 
 // Reads the WIN16_* variables through `lookup` (null for unset). On a bad value returns nullopt
