@@ -1,4 +1,6 @@
 // CreateDIBitmap: device bitmaps made from device-independent ones.
+#include <new>
+
 #include "gdi/dib_colors.h"
 #include "gdi/dib_decode.h"
 #include "gdi/dib_header.h"
@@ -23,6 +25,17 @@ SurfaceContents ContentsBeforeDecoding(const DibSize& size,
                           (format->compression == BI_RGB || format->compression == BI_BITFIELDS) &&
                           format->size.width == size.width && format->size.height == size.height;
   return writesEveryPixel ? SurfaceContents::Undefined : SurfaceContents::Black;
+}
+
+// The colour lookups the conversion builds can be large: without the memory for them there is
+// no bitmap, as for any other failure.
+bool DecodeInto(const DibFormat& format, std::span<const BYTE> bits, const DeviceContext& context,
+                Surface& pixels) {
+  try {
+    return DecodeDib(format, bits, DeviceColorsOf(context), pixels);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -51,7 +64,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
       NewDeviceBitmap(size->width, size->height, ContentsBeforeDecoding(*size, format));
   if (bitmap == 0 || !initialize) return bitmap;
   Surface& pixels = FindGdiObject<Bitmap>(bitmap)->pixels;
-  if (!DecodeDib(*format, bitBlock, DeviceColorsOf(*context), pixels)) {
+  if (!DecodeInto(*format, bitBlock, *context, pixels)) {
     DeleteObject(bitmap);
     return 0;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <thread>
 
 #include "host/png_image.h"
@@ -220,7 +221,13 @@ void HeadlessHost::QueueTypedText(const std::string& characters) {
 // and exit status matter more than one picture.
 void HeadlessHost::Shoot(const ScriptCommand& command) const {
   std::string error;
-  if (!WritePng(command.text, ToRgbImage(screen_), error)) {
+  bool written = false;
+  try {
+    written = WritePng(command.text, ToRgbImage(screen_), error);
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory";
+  }
+  if (!written) {
     std::cerr << "brindlemark: script line " << command.line << ": cannot write the screenshot "
               << command.text << ": " << error << std::endl;
   }

@@ -1,13 +1,16 @@
 // The program's start: reads the host settings, opens the display, joins the module's
 // instances, and runs SaverMain with the module's command line. Its result is the exit status.
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,15 +38,28 @@ bool ReadScriptText(const std::string& path, std::string& text, std::string& err
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     return true;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read the script " + path;
+  // Opened without waiting, so a FIFO or a device is refused rather than waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read the script " + path + ": " + std::strerror(errno);
     return false;
   }
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  text = contents.str();
-  return true;
+  struct stat found;
+  bool ok = ::fstat(fd, &found) == 0 && S_ISREG(found.st_mode);
+  if (!ok) error = "the script " + path + " is not a regular file";
+  char chunk[65536];
+  while (ok) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read the script " + path + ": " + std::strerror(errno);
+      ok = false;
+    }
+    if (got <= 0) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return ok;
 }
 
 std::unique_ptr<Host> MakeHeadless(const HostSettings& settings, std::string& error) {
@@ -122,5 +138,11 @@ int main(int argc, char** argv) {
     case StartupAction::RunModule:
       break;
   }
-  return Run(request);
+  // Wherever memory runs out outside the platform's own failure paths (a huge script, the
+  // host's buffers), the run ends with one line rather than an abort.
+  try {
+    return Run(request);
+  } catch (const std::bad_alloc&) {
+    return HostError("not enough memory");
+  }
 }

@@ -1,5 +1,8 @@
 #include "startup/options.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <string_view>
 
@@ -40,11 +43,27 @@ std::optional<std::uint32_t> ParseTicks(std::string_view text) {
   return ticks;
 }
 
-std::filesystem::path DefaultProfileDirectory(EnvironmentLookup lookup) {
-  const char* config = lookup("XDG_CONFIG_HOME");
-  if (config != nullptr && *config != '\0') return std::filesystem::path(config) / "win16";
-  const char* home = lookup("HOME");
-  return std::filesystem::path(home != nullptr ? home : ".") / ".config" / "win16";
+// An absolute path from the variable, or nothing: a relative one would put settings wherever
+// the program happens to start.
+std::optional<std::filesystem::path> AbsoluteFrom(const char* value) {
+  if (value == nullptr || *value != '/') return std::nullopt;
+  return std::filesystem::path(value);
+}
+
+// The home folder: HOME, else the user's entry in the password database.
+std::optional<std::filesystem::path> HomeFolder(EnvironmentLookup lookup) {
+  if (std::optional<std::filesystem::path> home = AbsoluteFrom(lookup("HOME"))) return home;
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry != nullptr ? AbsoluteFrom(entry->pw_dir) : std::nullopt;
+}
+
+std::optional<std::filesystem::path> DefaultProfileDirectory(EnvironmentLookup lookup) {
+  if (std::optional<std::filesystem::path> config = AbsoluteFrom(lookup("XDG_CONFIG_HOME"))) {
+    return *config / "win16";
+  }
+  std::optional<std::filesystem::path> home = HomeFolder(lookup);
+  if (!home) return std::nullopt;
+  return *home / ".config" / "win16";
 }
 
 }  // namespace
@@ -96,8 +115,13 @@ std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::stri
   }
   if (const char* profile = lookup("WIN16_PROFILE_DIR"); profile != nullptr && *profile != '\0') {
     settings.profileDirectory = profile;
+  } else if (std::optional<std::filesystem::path> directory = DefaultProfileDirectory(lookup)) {
+    settings.profileDirectory = *directory;
   } else {
-    settings.profileDirectory = DefaultProfileDirectory(lookup);
+    error =
+        "no folder for settings: HOME is unset and the password database gives no home "
+        "folder; set WIN16_PROFILE_DIR";
+    return std::nullopt;
   }
   if (const char* ticks = lookup("WIN16_TICKS"); ticks != nullptr && *ticks != '\0') {
     std::optional<std::uint32_t> parsed = ParseTicks(ticks);

@@ -1,6 +1,7 @@
 // The program's start as the host interface gives it: identity, instances, host errors.
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -66,6 +67,20 @@ TEST(Startup, HostErrorsEndTheRunBeforeTheModuleRuns) {
     EXPECT_NE(result.err.find(entry.message), std::string::npos) << result;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result;
     EXPECT_EQ(runner.ReadProfile("control.ini"), std::nullopt);
+  }
+}
+
+// A script that is a folder, or a FIFO that nobody writes, is refused at once.
+TEST(Startup, AScriptThatIsNotARegularFileIsRefused) {
+  ProcessRunner runner;
+  const std::filesystem::path fifo = runner.workDirectory() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {runner.workDirectory().string(), fifo.string()}) {
+    RunOptions options;
+    options.environment = {{"WIN16_SCRIPT", path}};
+    RunResult result = runner.Run({"/c"}, std::nullopt, options);
+    EXPECT_EQ(result.status, 2) << result;
+    EXPECT_EQ(result.err, "brindlemark: the script " + path + " is not a regular file\n");
   }
 }
 
