@@ -2,16 +2,14 @@
 # Builds everything with warnings as errors and runs every test. First the tests of the code
 # that reads outside input (DIBs, icons, scripts, profile files, resource scripts, the module's
 # pictures) run once more under AddressSanitizer and UndefinedBehaviorSanitizer, built with
-# clang 14 and warnings as errors, so the tree keeps building with both compilers.
+# clang 14 and warnings as errors, so the tree keeps building with both compilers; then each
+# fuzzer runs briefly over its corpus.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/bootstrap.sh"
 jobs=$(nproc)
 
-sanitized="$root/build/asan"
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$sanitized" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMARK_ASAN=ON -DBRINDLEMARK_WERROR=ON \
-  -DBRINDLEMARK_BENCH=OFF >/dev/null
+sanitized=$("$root/scripts/configure_sanitized.sh")
 cmake --build "$sanitized" --parallel "$jobs" \
   --target tests_gdi tests_kernel tests_rc tests_host tests_show
 (
@@ -21,6 +19,7 @@ cmake --build "$sanitized" --parallel "$jobs" \
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   ctest --output-on-failure --parallel "$jobs" --timeout 300 -L '^(gdi|kernel|rc|host|show)$'
 )
+"$root/scripts/fuzz.sh"
 
 build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMARK_WERROR=ON >/dev/null

@@ -38,7 +38,8 @@ bool HeaderAndTableReadable(const BYTE* dib) {
   if (IsBadReadPtr(dib, sizeof(DWORD))) return false;
   const DWORD fields = HasCoreHeader(dib) ? kCoreHeaderSize : sizeof(BITMAPINFOHEADER);
   if (IsBadReadPtr(dib, static_cast<UINT>(fields))) return false;
-  const DWORD extent = HeaderSize(dib) + DibColorTableBytes(dib);
+  // In 32 bits: a count of up to 65535 entries overflows the 16-bit table size.
+  const DWORD extent = HeaderSize(dib) + DWORD{DibColorCount(dib)} * ColorEntryBytes(dib);
   return extent <= 0xFFFF && !IsBadReadPtr(dib, static_cast<UINT>(extent));
 }
 
