@@ -4,7 +4,14 @@
 # pictures) run once more under AddressSanitizer and UndefinedBehaviorSanitizer, built with
 # clang 14 and warnings as errors, so the tree keeps building with both compilers; then each
 # fuzzer runs briefly over its corpus.
+# With --long the tests labelled "long" run too (an idle launcher's minute under Xvfb).
 set -euo pipefail
+long=""
+case "${1:-}" in
+  --long) long=yes ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--long]" >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/bootstrap.sh"
 jobs=$(nproc)
@@ -25,4 +32,8 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMARK_WERROR=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
 cd "$build"
-ctest --output-on-failure --parallel "$jobs" --timeout 300
+if [ -n "$long" ]; then
+  ctest --output-on-failure --parallel "$jobs" --timeout 300
+else
+  ctest --output-on-failure --parallel "$jobs" --timeout 300 -LE '^long$'
+fi

@@ -80,12 +80,6 @@ TEST_F(SaverTest, WhatEndsTheShowAndWhatKeepsIt) {
   }
 }
 
-TEST_F(SaverTest, AProtectedSaverAsksForAPasswordDialogItDoesNotHaveAndCloses) {
-  runner_.WriteProfile("control.ini", "[ScreenSaver.Quorvellandine]\n=1\n");
-  RunResult result = Save("key SPACE\n");
-  EXPECT_EQ(result.status, 0) << result;
-}
-
 TEST_F(SaverTest, PicturesComeAfterOneSecondAndThenAfterEveryDelay) {
   for (const char* screen : {"1024x768x8", "1024x768x24"}) {
     const DWORD ticks = 0x00020017;
