@@ -29,6 +29,7 @@ class BusyHost final : public Host {
   void MoveCursor(POINT) override {}
   void ShowPointer(bool) override {}
   void TopLevelWindowsChanged(std::span<const TopLevelWindow>) override {}
+  void ShowHelp(const HelpRequest&) override {}
 
   void Spend(DWORD milliseconds) { now_ += milliseconds; }
   std::deque<HostEvent> events;
