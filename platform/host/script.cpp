@@ -7,6 +7,8 @@
 #include <limits>
 #include <optional>
 
+#include "host/quoted_input.h"
+
 namespace win16 {
 namespace {
 
@@ -76,7 +78,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return QuotedInput(text);
 }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "host/quoted_input.h"
+
 namespace win16 {
 namespace {
 
@@ -144,8 +146,8 @@ std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::stri
   HostSettings settings;
   std::optional<DisplayKind> display = ParseDisplay(lookup("WIN16_DISPLAY"), lookup);
   if (!display) {
-    error = "WIN16_DISPLAY must be \"headless\" or \"sdl\", not \"" +
-            std::string(lookup("WIN16_DISPLAY")) + "\"";
+    error = "WIN16_DISPLAY must be \"headless\" or \"sdl\", not " +
+            QuotedInput(lookup("WIN16_DISPLAY"), '"');
     return std::nullopt;
   }
   settings.display = *display;
@@ -153,8 +155,8 @@ std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::stri
   if (const char* screen = lookup("WIN16_SCREEN"); screen != nullptr && *screen != '\0') {
     settings.screen = ParseScreenFormat(screen);
     if (!settings.screen) {
-      error = "WIN16_SCREEN must be WxH or WxHxB with B one of 4, 8, 24, 32, not \"" +
-              std::string(screen) + "\"";
+      error = "WIN16_SCREEN must be WxH or WxHxB with B one of 4, 8, 24, 32, not " +
+              QuotedInput(screen, '"');
       return std::nullopt;
     }
   }
@@ -175,8 +177,8 @@ std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::stri
   if (const char* ticks = lookup("WIN16_TICKS"); ticks != nullptr && *ticks != '\0') {
     std::optional<std::uint32_t> parsed = ParseTicks(ticks);
     if (!parsed) {
-      error = "WIN16_TICKS must be a number of milliseconds from 0 to 4294967295, not \"" +
-              std::string(ticks) + "\"";
+      error = "WIN16_TICKS must be a number of milliseconds from 0 to 4294967295, not " +
+              QuotedInput(ticks, '"');
       return std::nullopt;
     }
     settings.startTicks = *parsed;
@@ -186,8 +188,8 @@ std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::stri
     if (!parsed) {
       error =
           "WIN16_FAULTS must be NAME[:SUCCEED[:FAIL]] entries separated by commas, NAME a "
-          "fault such as CreateDialog, not \"" +
-          std::string(faults) + "\"";
+          "fault such as CreateDialog, not " +
+          QuotedInput(faults, '"');
       return std::nullopt;
     }
     settings.faults = std::move(*parsed);

@@ -70,6 +70,19 @@ TEST(Startup, HostErrorsEndTheRunBeforeTheModuleRuns) {
   }
 }
 
+// A bad line of a megabyte with a terminal escape in it: the message quotes 80 characters of it,
+// the escape spelled out.
+TEST(Startup, AnErrorQuotesLittleOfTheInputAndEscapesControlCharacters) {
+  ProcessRunner runner;
+  const std::string word = "\x1b[2J" + std::string(1 << 20, 'x');
+  RunResult result = runner.Run({"/c"}, "wait 10\n" + word + "\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+  EXPECT_NE(result.err.find("'\\x1b[2Jxxx"), std::string::npos) << result.err;
+  EXPECT_LT(result.err.size(), 200u) << result.err.size() << " bytes";
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+}
+
 // A script that is a folder, or a FIFO that nobody writes, is refused at once.
 TEST(Startup, AScriptThatIsNotARegularFileIsRefused) {
   ProcessRunner runner;
