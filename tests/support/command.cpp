@@ -23,7 +23,6 @@ std::vector<std::string> ChangedEnvironment(
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
   for (const auto& change : changes) {
-    // A named member, not a structured binding: clang 14 cannot capture those.
     const std::string& name = change.first;
     std::erase_if(environment, [&](const std::string& entry) {
       return entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=';
