@@ -5,6 +5,7 @@
 #include "gdi/dib_decode.h"
 #include "gdi/dib_header.h"
 #include "gdi/gdi_state.h"
+#include "gdi/pending_pixels.h"
 #include "kernel/memory_blocks.h"
 
 namespace win16 {
@@ -17,25 +18,25 @@ std::span<const BYTE> BlockFrom(const void* address) {
   return {static_cast<const BYTE*>(address), BytesAvailableAt(address)};
 }
 
-// Uncompressed bits of the bitmap's own size write every pixel, so the bitmap need not be
-// cleared first; run-length data may skip pixels, which stay black.
-SurfaceContents ContentsBeforeDecoding(const DibSize& size,
-                                       const std::optional<DibFormat>& format) {
-  bool writesEveryPixel = format &&
-                          (format->compression == BI_RGB || format->compression == BI_BITFIELDS) &&
-                          format->size.width == size.width && format->size.height == size.height;
-  return writesEveryPixel ? SurfaceContents::Undefined : SurfaceContents::Black;
-}
-
-// The colour lookups the conversion builds can be large: without the memory for them there is
-// no bitmap, as for any other failure.
-bool DecodeInto(const DibFormat& format, std::span<const BYTE> bits, const DeviceContext& context,
-                Surface& pixels) {
-  try {
-    return DecodeDib(format, bits, DeviceColorsOf(context), pixels);
-  } catch (const std::bad_alloc&) {
-    return false;
+// The device bitmap of a DIB whose format and bits have been read. The colour lookups the
+// conversion builds can be large; running out of memory for them throws, and no bitmap is left.
+HBITMAP ConvertedBitmap(const DibFormat& format, const DibSize& size, std::span<const BYTE> bits,
+                        const DeviceContext& context) {
+  DeviceColors& colors = DeviceColorsOf(context);
+  SurfaceContents contents = ContentsBeforeDecoding(format, size);
+  if (PendingPixels::Defers(format)) {
+    std::optional<PendingPixels> pending = PendingPixels::Take(format, bits, colors);
+    if (!pending) return 0;
+    return NewPendingBitmap(size.width, size.height, contents, std::move(*pending));
   }
+  HBITMAP bitmap = NewDeviceBitmap(size.width, size.height, contents);
+  if (bitmap == 0) return 0;
+  try {
+    if (DecodeDib(format, bits, colors, FindGdiObject<Bitmap>(bitmap)->Pixels())) return bitmap;
+  } catch (const std::bad_alloc&) {
+  }
+  DeleteObject(bitmap);
+  return 0;
 }
 
 }  // namespace
@@ -60,13 +61,10 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
     if (!format || bitBlock.empty()) return 0;
   }
 
-  HBITMAP bitmap =
-      NewDeviceBitmap(size->width, size->height, ContentsBeforeDecoding(*size, format));
-  if (bitmap == 0 || !initialize) return bitmap;
-  Surface& pixels = FindGdiObject<Bitmap>(bitmap)->pixels;
-  if (!DecodeInto(*format, bitBlock, *context, pixels)) {
-    DeleteObject(bitmap);
+  if (!initialize) return NewDeviceBitmap(size->width, size->height);
+  try {
+    return ConvertedBitmap(*format, *size, bitBlock, *context);
+  } catch (const std::bad_alloc&) {
     return 0;
   }
-  return bitmap;
 }
