@@ -2,7 +2,8 @@
 # Builds everything with warnings as errors and runs every test. First the tests of the code
 # that reads outside input (DIBs, icons, scripts, profile files, resource scripts, the module's
 # pictures, the photos brindlemark-pictures reads) run once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, built with clang 14 and warnings as errors, so the tree keeps
+# building with both compilers; then each fuzzer runs briefly over its corpus.
 # With --long the tests labelled "long" run too (an idle launcher's minute under Xvfb).
 set -euo pipefail
 long=""
@@ -15,9 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/bootstrap.sh"
 jobs=$(nproc)
 
-sanitized="$root/build/asan"
-cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBRINDLEMARK_ASAN=ON -DBRINDLEMARK_BENCH=OFF >/dev/null
+sanitized=$("$root/scripts/configure_sanitized.sh")
 cmake --build "$sanitized" --parallel "$jobs" \
   --target tests_gdi tests_kernel tests_rc tests_host tests_show tests_picture_tool
 (
@@ -27,6 +26,7 @@ cmake --build "$sanitized" --parallel "$jobs" \
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   ctest --output-on-failure --parallel "$jobs" --timeout 300 -L '^(gdi|kernel|rc|host|show|picture_tool)$'
 )
+"$root/scripts/fuzz.sh"
 
 build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMARK_WERROR=ON >/dev/null

@@ -32,6 +32,17 @@ WORD ColorEntryBytes(const BYTE* dib) {
   return HasCoreHeader(dib) ? sizeof(RGBTRIPLE) : sizeof(RGBQUAD);
 }
 
+// Whether the block that holds the DIB holds its header fields and its whole colour table, so
+// that a short or damaged block is never read past its end.
+bool HeaderAndTableReadable(const BYTE* dib) {
+  if (IsBadReadPtr(dib, sizeof(DWORD))) return false;
+  const DWORD fields = HasCoreHeader(dib) ? kCoreHeaderSize : sizeof(BITMAPINFOHEADER);
+  if (IsBadReadPtr(dib, static_cast<UINT>(fields))) return false;
+  // In 32 bits: a count of up to 65535 entries overflows the 16-bit table size.
+  const DWORD extent = HeaderSize(dib) + DWORD{DibColorCount(dib)} * ColorEntryBytes(dib);
+  return extent <= 0xFFFF && !IsBadReadPtr(dib, static_cast<UINT>(extent));
+}
+
 // A zero-filled palette record for `count` entries in movable global memory, or 0.
 HGLOBAL AllocatePaletteRecord(WORD count) {
   return GlobalAlloc(GHND, sizeof(LOGPALETTE) + (count - 1) * sizeof(PALETTEENTRY));
@@ -88,7 +99,7 @@ WORD DibColorTableBytes(const BYTE* dib) {
 }
 
 HPALETTE CreateDibPalette(const BYTE* dib) {
-  if (dib == nullptr) return 0;
+  if (dib == nullptr || !HeaderAndTableReadable(dib)) return 0;
   WORD count = DibColorCount(dib);
   if (count == 0 && BitCount(dib) != 24) return 0;
   bool cube = count == 0;
@@ -99,7 +110,7 @@ HPALETTE CreateDibPalette(const BYTE* dib) {
 }
 
 HBITMAP CreateBitmapFromDib(const BYTE* dib, HPALETTE palette, UINT usage) {
-  if (dib == nullptr) return 0;
+  if (dib == nullptr || !HeaderAndTableReadable(dib)) return 0;
   HDC screen = GetDC(0);
   if (screen == 0) return 0;
   HPALETTE previous = 0;

@@ -8,7 +8,7 @@ namespace {
 constexpr CpuPath kPaths[] = {CpuPath::Scalar, CpuPath::Avx2, CpuPath::Avx512};
 
 CpuPath BestPath() {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef BRINDLEMARK_ASAN
   return CpuPath::Scalar;
 #endif
   for (CpuPath path : {CpuPath::Avx512, CpuPath::Avx2}) {

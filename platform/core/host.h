@@ -65,8 +65,9 @@ class Host {
   virtual Surface& Screen() = 0;
   // Milliseconds since the system started; wraps at 2^32.
   virtual DWORD Ticks() = 0;
-  // The next input event; nullopt once the tick count reaches `deadline`. Without a deadline
-  // it waits until an event comes.
+  // The next input event; nullopt once the tick count reaches `deadline` and no event has come
+  // (a deadline that has already come asks only for the events that are there). Without a
+  // deadline it waits until an event comes.
   virtual std::optional<HostEvent> NextEvent(std::optional<DWORD> deadline) = 0;
   // The screen changed inside `changed`.
   virtual void Present(const RECT& changed) = 0;

@@ -1,4 +1,6 @@
 // CreateDIBitmap: device bitmaps made from device-independent ones.
+#include <new>
+
 #include "gdi/dib_colors.h"
 #include "gdi/dib_decode.h"
 #include "gdi/dib_header.h"
@@ -14,6 +16,27 @@ namespace {
 std::span<const BYTE> BlockFrom(const void* address) {
   if (address == nullptr) return {};
   return {static_cast<const BYTE*>(address), BytesAvailableAt(address)};
+}
+
+// The device bitmap of a DIB whose format and bits have been read. The colour lookups the
+// conversion builds can be large; running out of memory for them throws, and no bitmap is left.
+HBITMAP ConvertedBitmap(const DibFormat& format, const DibSize& size, std::span<const BYTE> bits,
+                        const DeviceContext& context) {
+  DeviceColors& colors = DeviceColorsOf(context);
+  SurfaceContents contents = ContentsBeforeDecoding(format, size);
+  if (PendingPixels::Defers(format)) {
+    std::optional<PendingPixels> pending = PendingPixels::Take(format, bits, colors);
+    if (!pending) return 0;
+    return NewPendingBitmap(size.width, size.height, contents, std::move(*pending));
+  }
+  HBITMAP bitmap = NewDeviceBitmap(size.width, size.height, contents);
+  if (bitmap == 0) return 0;
+  try {
+    if (DecodeDib(format, bits, colors, FindGdiObject<Bitmap>(bitmap)->Pixels())) return bitmap;
+  } catch (const std::bad_alloc&) {
+  }
+  DeleteObject(bitmap);
+  return 0;
 }
 
 }  // namespace
@@ -39,18 +62,9 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
   }
 
   if (!initialize) return NewDeviceBitmap(size->width, size->height);
-  DeviceColors& colors = DeviceColorsOf(*context);
-  SurfaceContents contents = ContentsBeforeDecoding(*format, *size);
-  if (PendingPixels::Defers(*format)) {
-    std::optional<PendingPixels> pending = PendingPixels::Take(*format, bitBlock, colors);
-    if (!pending) return 0;
-    return NewPendingBitmap(size->width, size->height, contents, std::move(*pending));
-  }
-  HBITMAP bitmap = NewDeviceBitmap(size->width, size->height, contents);
-  if (bitmap == 0) return 0;
-  if (!DecodeDib(*format, bitBlock, colors, FindGdiObject<Bitmap>(bitmap)->Pixels())) {
-    DeleteObject(bitmap);
+  try {
+    return ConvertedBitmap(*format, *size, bitBlock, *context);
+  } catch (const std::bad_alloc&) {
     return 0;
   }
-  return bitmap;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <thread>
 
 #include "host/png_image.h"
@@ -216,7 +217,12 @@ void HeadlessHost::QueueTypedText(const std::string& characters) {
 // A screenshot that cannot be written is reported and the run goes on: the program's own work
 // and exit status matter more than one picture.
 void HeadlessHost::Shoot(const ScriptCommand& command) const {
-  const EdgeResult<void> written = WritePng(command.text, ToRgbImage(screen_));
+  EdgeResult<void> written;
+  try {
+    written = WritePng(command.text, ToRgbImage(screen_));
+  } catch (const std::bad_alloc&) {
+    written = EdgeError{"screenshot " + command.text, "", "not enough memory"};
+  }
   if (!written) {
     const EdgeError error{"script", std::to_string(command.line),
                           "the screenshot cannot be written: " + written.error().Line()};

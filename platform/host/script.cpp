@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+
 namespace win16 {
 namespace {
 

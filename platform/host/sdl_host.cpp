@@ -75,13 +75,14 @@ std::optional<HostEvent> SdlHost::NextEvent(std::optional<DWORD> deadline) {
       return event;
     }
     Flush();
-    int timeout = -1;
-    if (deadline) {
-      const auto left = static_cast<std::int32_t>(*deadline - Ticks());
-      if (left <= 0) return std::nullopt;
-      timeout = left;
-    }
     SDL_Event event;
+    if (deadline && static_cast<std::int32_t>(*deadline - Ticks()) <= 0) {
+      // The deadline has come: the events already there are still taken, without waiting.
+      if (SDL_PollEvent(&event) != 1) return std::nullopt;
+      Translate(event);
+      continue;
+    }
+    const int timeout = deadline ? static_cast<std::int32_t>(*deadline - Ticks()) : -1;
     if (SDL_WaitEventTimeout(&event, timeout) == 1) Translate(event);
   }
 }

@@ -111,3 +111,7 @@ DWORD GlobalSize(HGLOBAL memory) {
   const win16::GlobalBlock* block = win16::Memory().Find(memory);
   return block ? block->size : 0;
 }
+
+BOOL IsBadReadPtr(const void* address, UINT bytes) {
+  return address == nullptr || win16::BytesAvailableAt(address) < bytes ? TRUE : FALSE;
+}

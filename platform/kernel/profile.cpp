@@ -1,6 +1,8 @@
 // The private profile calls over profile files (see profile_text.h for the format and
 // profile_file.h for how files are replaced).
+#include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -37,9 +39,19 @@ std::string_view Name(LPCSTR name) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// A file that cannot be read, or not in the memory there is, reads as no file.
 std::string ProfileText(LPCSTR file) {
   std::optional<std::filesystem::path> path = LocateProfile(file, Access::Read);
-  return path ? ReadProfileFile(*path).value_or(std::string{}) : std::string{};
+  try {
+    return path ? ReadProfileFile(*path).value_or(std::string{}) : std::string{};
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
+void ReportProfileWriteFailure(const ProfileWriteFailure& failure) {
+  std::fprintf(stderr, "win16: cannot write the profile file %s: %s\n", failure.file.c_str(),
+               failure.reason.c_str());
 }
 
 // The names zero-separated with one more zero at the end; when they do not fit, the list is cut
@@ -113,16 +125,24 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
   return value ? LeadingNumber(*value) : static_cast<UINT>(defaultValue);
 }
 
-// A null value removes the key, a null key the whole section.
+// A null value removes the key, a null key the whole section. The caller sees only FALSE for a
+// failed write, so the reason goes to standard error.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (section == nullptr || !Representable(Name(section), key, value)) return FALSE;
   std::optional<std::filesystem::path> path = LocateProfile(file, Access::Write);
   if (!path) return FALSE;
   std::string_view sectionName = Name(section);
-  bool written = RewriteProfileFile(*path, [&](std::string_view current) {
-    if (key == nullptr) return RemoveProfileSection(current, sectionName);
-    if (value == nullptr) return RemoveProfileKey(current, sectionName, Name(key));
-    return SetProfileValue(current, sectionName, Name(key), value);
-  });
-  return written ? TRUE : FALSE;
+  std::optional<ProfileWriteFailure> failure;
+  try {
+    failure = RewriteProfileFile(*path, [&](std::string_view current) {
+      if (key == nullptr) return RemoveProfileSection(current, sectionName);
+      if (value == nullptr) return RemoveProfileKey(current, sectionName, Name(key));
+      return SetProfileValue(current, sectionName, Name(key), value);
+    });
+  } catch (const std::bad_alloc&) {
+    failure = ProfileWriteFailure{*path, "not enough memory"};
+  }
+  if (!failure) return TRUE;
+  ReportProfileWriteFailure(*failure);
+  return FALSE;
 }

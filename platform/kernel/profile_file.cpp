@@ -2,13 +2,22 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace win16 {
 namespace {
+
+// As many links as the system itself follows before it gives up.
+constexpr int kMostLinksFollowed = 40;
+constexpr int kTemporaryNameTries = 16;
 
 class FileDescriptor {
  public:
@@ -34,12 +43,13 @@ class FileDescriptor {
 // Removes the temporary file unless the rename took it.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {}
+  TemporaryFile() = default;
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
     if (!path_.empty()) ::unlink(path_.c_str());
   }
+  void Created(std::filesystem::path path) { path_ = std::move(path); }
   const std::filesystem::path& Path() const { return path_; }
   void Kept() { path_.clear(); }
 
@@ -47,11 +57,19 @@ class TemporaryFile {
   std::filesystem::path path_;
 };
 
+std::string Reason(int error) {
+  return std::strerror(error);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written < 0) return false;
+    if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
@@ -64,43 +82,49 @@ bool LockExclusively(int fd) {
   return true;
 }
 
-// A profile file reached through a symbolic link is replaced where it really lives, so the
-// link stays a link.
-std::filesystem::path RealLocation(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(file, error)) return file;
-  std::filesystem::path target = std::filesystem::canonical(file, error);
-  return error ? file : target;
+// The file that a chain of symbolic links ends at, which need not exist yet. A chain too long
+// to follow ends at a link, which the writer then refuses.
+std::filesystem::path FollowLinks(std::filesystem::path file) {
+  for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) return file;
+    std::filesystem::path target = std::filesystem::read_symlink(file, error);
+    if (error) return file;
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  return file;
 }
 
-std::filesystem::path Beside(const std::filesystem::path& file, const char* suffix) {
+std::filesystem::path Beside(const std::filesystem::path& file, std::string_view suffix) {
   std::filesystem::path sibling = file;
-  sibling += suffix;
+  sibling += std::string(suffix);
   return sibling;
 }
 
-bool WriteTemporary(const TemporaryFile& temporary, const std::filesystem::path& replaced,
-                    std::string_view text) {
-  FileDescriptor out(::open(temporary.Path().c_str(),
-                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (!out.Valid()) return false;
-  struct stat old;
-  if (::stat(replaced.c_str(), &old) == 0) ::fchmod(out.Get(), old.st_mode & 07777);
-  return WriteAll(out.Get(), text) && ::fsync(out.Get()) == 0 && out.Close();
+// Opens for reading without waiting (a FIFO's open would wait for a writer) and refuses
+// anything but a regular file; errno is EINVAL for the refusal.
+int OpenRegularForReading(const std::filesystem::path& file, int followLinks) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | followLinks);
+  if (fd < 0) return -1;
+  struct stat opened;
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
 }
 
-}  // namespace
-
-std::optional<std::string> ReadProfileFile(const std::filesystem::path& file) {
-  FileDescriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in.Valid()) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::string{};
-    return std::nullopt;
-  }
+// Reads the whole file into a text of its own size, so a large file takes its size once.
+std::optional<std::string> ReadAll(int fd) {
+  struct stat opened;
   std::string text;
+  if (::fstat(fd, &opened) == 0 && opened.st_size > 0) {
+    text.reserve(static_cast<std::size_t>(opened.st_size));
+  }
   char chunk[65536];
   for (;;) {
-    ssize_t got = ::read(in.Get(), chunk, sizeof chunk);
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
     if (got == 0) return text;
@@ -108,27 +132,133 @@ std::optional<std::string> ReadProfileFile(const std::filesystem::path& file) {
   }
 }
 
-bool RewriteProfileFile(const std::filesystem::path& file, const ProfileEdit& edit,
-                        const std::function<void()>& beforeReplace) {
-  std::filesystem::path target = RealLocation(file);
+// What the target holds now: nullopt (and `failure` set) when it is something other than a
+// regular file or cannot be read.
+std::optional<std::string> CurrentText(const std::filesystem::path& target, std::string& failure) {
+  struct stat found;
+  if (::lstat(target.c_str(), &found) != 0) {
+    if (errno == ENOENT) return std::string{};
+    failure = Reason(errno);
+    return std::nullopt;
+  }
+  if (S_ISLNK(found.st_mode)) {
+    failure = Reason(ELOOP);
+    return std::nullopt;
+  }
+  if (!S_ISREG(found.st_mode)) {
+    failure = "not a regular file";
+    return std::nullopt;
+  }
+  FileDescriptor in(OpenRegularForReading(target, O_NOFOLLOW));
+  std::optional<std::string> text = in.Valid() ? ReadAll(in.Get()) : std::nullopt;
+  if (!text) failure = Reason(errno);
+  return text;
+}
+
+std::string RandomSuffix() {
+  std::uint64_t value;
+  if (::getrandom(&value, sizeof value, 0) != sizeof value) {
+    // No random bytes to be had: the process and the clock still tell writers apart, and the
+    // exclusive create refuses a name that is taken.
+    value = std::uint64_t(::getpid()) << 32 ^
+            std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".tmp-%016llx", static_cast<unsigned long long>(value));
+  return suffix;
+}
+
+// A new file under a random name beside the target, never one that was there before: a name
+// planted in the folder (a link to another file) is not written through.
+int CreateTemporary(const std::filesystem::path& target, TemporaryFile& temporary) {
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    std::filesystem::path name = Beside(target, RandomSuffix());
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      temporary.Created(name);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// The new file takes the old one's mode and, where the system allows it, its owner.
+void KeepOwnerAndMode(int fd, const std::filesystem::path& target) {
+  struct stat old;
+  if (::stat(target.c_str(), &old) != 0) return;
+  ::fchmod(fd, old.st_mode & 07777);
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) ::fchmod(fd, old.st_mode & 0777);
+}
+
+bool WriteTemporary(const std::filesystem::path& target, std::string_view text,
+                    TemporaryFile& temporary) {
+  FileDescriptor out(CreateTemporary(target, temporary));
+  if (!out.Valid()) return false;
+  KeepOwnerAndMode(out.Get(), target);
+  return WriteAll(out.Get(), text) && ::fsync(out.Get()) == 0 && out.Close();
+}
+
+// The rename reaches the disk with its folder.
+void FlushFolder(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  FileDescriptor directory(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.Valid()) ::fsync(directory.Get());
+}
+
+std::optional<ProfileWriteFailure> Failed(const std::filesystem::path& file, std::string reason) {
+  return ProfileWriteFailure{file, std::move(reason)};
+}
+
+}  // namespace
+
+std::optional<std::string> ReadProfileFile(const std::filesystem::path& file) {
+  struct stat found;
+  if (::stat(file.c_str(), &found) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::string{};
+    return std::nullopt;
+  }
+  if (!S_ISREG(found.st_mode)) return std::string{};
+  FileDescriptor in(OpenRegularForReading(file, 0));
+  if (!in.Valid()) {
+    // Replaced by something else between the look and the open: that reads as no file too.
+    if (errno == EINVAL || errno == ENOENT) return std::string{};
+    return std::nullopt;
+  }
+  return ReadAll(in.Get());
+}
+
+std::optional<ProfileWriteFailure> RewriteProfileFile(const std::filesystem::path& file,
+                                                      const ProfileEdit& edit,
+                                                      const std::function<void()>& beforeReplace) {
+  std::filesystem::path target = FollowLinks(file);
   // The lock file stays behind: removing it would race with a writer that has opened it and
   // waits for the lock. A dead holder's lock goes with its process.
-  FileDescriptor lock(::open(Beside(target, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-  if (!lock.Valid() || !LockExclusively(lock.Get())) return false;
+  FileDescriptor lock(::open(Beside(target, ".lock").c_str(),
+                             O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+  struct stat lockFile;
+  if (!lock.Valid()) return Failed(target, Reason(errno));
+  if (::fstat(lock.Get(), &lockFile) != 0 || !S_ISREG(lockFile.st_mode)) {
+    return Failed(target, "its lock file is not a regular file");
+  }
+  if (!LockExclusively(lock.Get())) return Failed(target, Reason(errno));
 
-  std::optional<std::string> current = ReadProfileFile(target);
-  if (!current) return false;
+  std::string failure;
+  std::optional<std::string> current = CurrentText(target, failure);
+  if (!current) return Failed(target, failure);
   std::string updated = edit(*current);
-  if (updated == *current) return true;
+  if (updated == *current) return std::nullopt;
 
-  // Only the lock holder writes the temporary file, so one name serves; one a crashed writer
-  // left is simply overwritten.
-  TemporaryFile temporary(Beside(target, ".tmp"));
-  if (!WriteTemporary(temporary, target, updated)) return false;
+  TemporaryFile temporary;
+  if (!WriteTemporary(target, updated, temporary)) return Failed(target, Reason(errno));
   if (beforeReplace) beforeReplace();
-  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) return false;
+  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) {
+    return Failed(target, Reason(errno));
+  }
   temporary.Kept();
-  return true;
+  FlushFolder(target);
+  return std::nullopt;
 }
 
 }  // namespace win16

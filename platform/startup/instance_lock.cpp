@@ -1,26 +1,37 @@
 #include "startup/instance_lock.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <system_error>
+#include <cstring>
 
 namespace win16 {
 
+namespace {
+
+// Another instance holds the lock exclusively only for the moment it joins.
+constexpr int kSharedLockTries = 1000;
+
+}  // namespace
+
 InstanceLock::InstanceLock(const std::filesystem::path& directory, const std::string& moduleName) {
-  std::error_code ignored;
-  if (std::filesystem::create_directories(directory, ignored)) {
-    std::filesystem::permissions(directory, std::filesystem::perms::owner_all, ignored);
-  }
   std::filesystem::path file = directory / (moduleName + ".lock");
-  descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (descriptor_ < 0) return;  // no lock to be had: behave as the only instance
   // An exclusive lock can be had only when nobody else holds one. Taking it and then turning
-  // it into a shared lock joins the others either way.
+  // it into a shared lock joins the others either way. Neither waits: a lock that stays
+  // exclusive is held by a running instance, which is all this needs to know.
   if (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) otherInstanceRuns_ = true;
-  ::flock(descriptor_, LOCK_SH);
+  for (int tries = 0; tries < kSharedLockTries; ++tries) {
+    if (::flock(descriptor_, LOCK_SH | LOCK_NB) == 0) return;
+    sched_yield();
+  }
 }
 
 InstanceLock::~InstanceLock() {
@@ -31,6 +42,26 @@ std::filesystem::path InstanceLockDirectory() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && *runtime != '\0') return std::filesystem::path(runtime) / "win16";
   return std::filesystem::temp_directory_path() / ("win16-" + std::to_string(::getuid()));
+}
+
+EdgeResult<void> PrepareInstanceLockDirectory(const std::filesystem::path& directory) {
+  const auto refused = [&](std::string message) {
+    return EdgeError{"lock folder " + directory.string(), "", std::move(message)};
+  };
+  if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
+    return refused(std::string("cannot be made: ") + std::strerror(errno));
+  }
+  struct stat found;
+  if (::lstat(directory.c_str(), &found) != 0) return refused(std::strerror(errno));
+  if (S_ISLNK(found.st_mode)) return refused("is a symbolic link");
+  if (!S_ISDIR(found.st_mode)) return refused("is not a folder");
+  if (found.st_uid != ::getuid()) return refused("belongs to another user");
+  if ((found.st_mode & 07777) != 0700) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(found.st_mode & 07777));
+    return refused(std::string("has mode ") + mode + ", not 0700");
+  }
+  return {};
 }
 
 }  // namespace win16

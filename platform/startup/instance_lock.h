@@ -4,13 +4,16 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "core/edge_error.h"
 
 namespace win16 {
 
 class InstanceLock {
  public:
-  // Joins the instances of `moduleName` whose locks live in `directory`.
+  // Joins the instances of `moduleName` whose locks live in `directory`, without waiting.
   InstanceLock(const std::filesystem::path& directory, const std::string& moduleName);
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
@@ -26,5 +29,11 @@ class InstanceLock {
 
 // ${XDG_RUNTIME_DIR}/win16, or a per-user folder under /tmp when that is unset.
 std::filesystem::path InstanceLockDirectory();
+
+// Makes the lock folder (mode 0700) when it is missing. Another user who could make or reach
+// it first could hold the lock and keep the saver from ever showing, so it is used only when
+// it is a folder, not a link, owned by this user, with mode 0700; otherwise this gives the
+// reason in one line naming the folder.
+EdgeResult<void> PrepareInstanceLockDirectory(const std::filesystem::path& directory);
 
 }  // namespace win16

@@ -1,16 +1,17 @@
 // The program's start: reads the host settings, opens the display, joins the module's
 // instances, and runs SaverMain with the module's command line. Its result is the exit status.
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,29 @@ EdgeResult<std::string> ReadScriptText(const std::string& path) {
   if (path == "-") {
     return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return EdgeError{"script " + path, "", std::strerror(errno)};
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
+  // Opened without waiting, so a FIFO or a device is refused rather than waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return EdgeError{"script " + path, "", std::strerror(errno)};
+  struct stat found;
+  if (::fstat(fd, &found) != 0 || !S_ISREG(found.st_mode)) {
+    ::close(fd);
+    return EdgeError{"script " + path, "", "not a regular file"};
+  }
+  std::string text;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int reason = errno;
+      ::close(fd);
+      return EdgeError{"script " + path, "", std::strerror(reason)};
+    }
+    if (got == 0) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return text;
 }
 
 EdgeResult<std::unique_ptr<Host>> MakeHeadless(const HostSettings& settings) {
@@ -96,7 +115,11 @@ int Run(const StartupRequest& request, const ModuleDefinition& module) {
   if (!settings) return HostError(settings.error());
   UseCpuPath(settings->cpuPath);
 
-  InstanceLock instances(InstanceLockDirectory(), module.moduleName);
+  const std::filesystem::path lockDirectory = InstanceLockDirectory();
+  if (EdgeResult<void> usable = PrepareInstanceLockDirectory(lockDirectory); !usable) {
+    return HostError(usable.error());
+  }
+  InstanceLock instances(lockDirectory, module.moduleName);
   EdgeResult<std::unique_ptr<Host>> host = MakeHost(request, *settings);
   if (!host) return HostError(host.error());
 
@@ -140,6 +163,12 @@ int main(int argc, char** argv) {
     case StartupAction::RunModule:
       break;
   }
-  ResourceOverlay overlay = ModuleWithOverlay(program);
-  return Run(request, overlay.module);
+  // Wherever memory runs out outside the platform's own failure paths (a huge script, the
+  // host's buffers), the run ends with one line rather than an abort.
+  try {
+    ResourceOverlay overlay = ModuleWithOverlay(program);
+    return Run(request, overlay.module);
+  } catch (const std::bad_alloc&) {
+    return HostError("not enough memory");
+  }
 }

@@ -1,7 +1,11 @@
 #include "startup/options.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <string_view>
+
 
 namespace win16 {
 namespace {
@@ -11,11 +15,12 @@ bool IsXWindowOption(const std::string& argument, const std::string& name) {
   return argument == "-" + name || argument == "--" + name;
 }
 
+// Every argument counts, an empty one too: "" and /s give " /s", which is no switch.
 std::string Join(const std::vector<std::string>& arguments) {
   std::string joined;
-  for (const std::string& argument : arguments) {
-    if (!joined.empty()) joined += ' ';
-    joined += argument;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) joined += ' ';
+    joined += arguments[i];
   }
   return joined;
 }
@@ -39,11 +44,27 @@ std::optional<std::uint32_t> ParseTicks(std::string_view text) {
   return ticks;
 }
 
-std::filesystem::path DefaultProfileDirectory(EnvironmentLookup lookup) {
-  const char* config = lookup("XDG_CONFIG_HOME");
-  if (config != nullptr && *config != '\0') return std::filesystem::path(config) / "win16";
-  const char* home = lookup("HOME");
-  return std::filesystem::path(home != nullptr ? home : ".") / ".config" / "win16";
+// An absolute path from the variable, or nothing: a relative one would put settings wherever
+// the program happens to start.
+std::optional<std::filesystem::path> AbsoluteFrom(const char* value) {
+  if (value == nullptr || *value != '/') return std::nullopt;
+  return std::filesystem::path(value);
+}
+
+// The home folder: HOME, else the user's entry in the password database.
+std::optional<std::filesystem::path> HomeFolder(EnvironmentLookup lookup) {
+  if (std::optional<std::filesystem::path> home = AbsoluteFrom(lookup("HOME"))) return home;
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry != nullptr ? AbsoluteFrom(entry->pw_dir) : std::nullopt;
+}
+
+std::optional<std::filesystem::path> DefaultProfileDirectory(EnvironmentLookup lookup) {
+  if (std::optional<std::filesystem::path> config = AbsoluteFrom(lookup("XDG_CONFIG_HOME"))) {
+    return *config / "win16";
+  }
+  std::optional<std::filesystem::path> home = HomeFolder(lookup);
+  if (!home) return std::nullopt;
+  return *home / ".config" / "win16";
 }
 
 std::filesystem::path DefaultHelpDirectory(EnvironmentLookup lookup) {
@@ -143,8 +164,13 @@ EdgeResult<HostSettings> ReadHostSettings(EnvironmentLookup lookup) {
   }
   if (const char* profile = lookup("WIN16_PROFILE_DIR"); profile != nullptr && *profile != '\0') {
     settings.profileDirectory = profile;
+  } else if (std::optional<std::filesystem::path> directory = DefaultProfileDirectory(lookup)) {
+    settings.profileDirectory = *directory;
   } else {
-    settings.profileDirectory = DefaultProfileDirectory(lookup);
+    error =
+        "no folder for settings: HOME is unset and the password database gives no home "
+        "folder; set WIN16_PROFILE_DIR";
+    return std::nullopt;
   }
   settings.helpDirectory = DefaultHelpDirectory(lookup);
   if (const char* ticks = lookup("WIN16_TICKS"); ticks != nullptr && *ticks != '\0') {

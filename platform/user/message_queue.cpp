@@ -47,12 +47,25 @@ bool TakePaint(MSG* message, const MessageFilter& filter) {
   return true;
 }
 
+// Takes the host's events that have already come, without waiting. Before painting or a timer
+// the queue looks for them, so that input comes first even when a timer is due every time the
+// queue is read (drawing that takes longer than the timer's interval).
+bool TakeWaitingHostEvents() {
+  bool any = false;
+  while (std::optional<HostEvent> event = Ctx().host->NextEvent(Ctx().host->Ticks())) {
+    AcceptHostEvent(*event);
+    any = true;
+  }
+  return any;
+}
+
 // In the platform's order of priority.
 bool TakeReady(MSG* message, const MessageFilter& filter, Removal removal) {
   if (User().input.empty()) RefreshCursorShape();
+  auto takeInput = [&] { return TakeInputMessage(message, filter, removal); };
   const bool taken = TakePosted(message, filter, removal) || TakeQuit(message, filter, removal) ||
-                     TakeInputMessage(message, filter, removal) || TakePaint(message, filter) ||
-                     TakeTimerMessage(message, filter, removal);
+                     takeInput() || (TakeWaitingHostEvents() && takeInput()) ||
+                     TakePaint(message, filter) || TakeTimerMessage(message, filter, removal);
   if (taken && removal == Removal::Remove) User().messageTime = message->time;
   return taken;
 }
@@ -90,17 +103,13 @@ BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
   return message->message == WM_QUIT ? FALSE : TRUE;
 }
 
-// Looks at the host once without waiting, so that a loop of PeekMessage still sees input.
+// Looks at the host without waiting (as every read of the queue does), so that a loop of
+// PeekMessage still sees input.
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
   if (message == nullptr) return FALSE;
   const MessageFilter filter{window, first, last};
   const Removal removal = (remove & PM_REMOVE) ? Removal::Remove : Removal::Keep;
-  if (TakeReady(message, filter, removal)) return TRUE;
-  if (std::optional<HostEvent> event = Ctx().host->NextEvent(Ctx().host->Ticks())) {
-    AcceptHostEvent(*event);
-    return TakeReady(message, filter, removal) ? TRUE : FALSE;
-  }
-  return FALSE;
+  return TakeReady(message, filter, removal) ? TRUE : FALSE;
 }
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -29,7 +29,7 @@ class ConfigurationTest : public ::testing::Test {
 
 TEST_F(ConfigurationTest, OpensForEveryCommandLineThatIsNoSaverSwitch) {
   const std::vector<std::vector<std::string>> commandLines = {
-      {"/c"}, {"-C"}, {"c"}, {}, {"/s", ""}, {"/s1"}, {"/c:5"}, {"/x"}};
+      {"/c"}, {"-C"}, {"c"}, {}, {"/s", ""}, {"", "/s"}, {"/s1"}, {"/c:5"}, {"/x"}};
   for (const auto& arguments : commandLines) {
     ProcessRunner runner;
     RunResult result = runner.Run(arguments, "key RETURN\n");

@@ -1,11 +1,15 @@
 // The program's start as the host interface gives it: identity, instances, host errors.
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "support/process_runner.h"
@@ -67,6 +71,33 @@ TEST(Startup, HostErrorsEndTheRunBeforeTheModuleRuns) {
   }
 }
 
+// A bad line of a megabyte with a terminal escape in it: the message quotes 80 characters of it,
+// the escape spelled out.
+TEST(Startup, AnErrorQuotesLittleOfTheInputAndEscapesControlCharacters) {
+  ProcessRunner runner;
+  const std::string word = "\x1b[2J" + std::string(1 << 20, 'x');
+  RunResult result = runner.Run({"/c"}, "wait 10\n" + word + "\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+  EXPECT_NE(result.err.find("'\\x1B[2Jxxx"), std::string::npos) << result.err;
+  EXPECT_LT(result.err.size(), 200u) << result.err.size() << " bytes";
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+}
+
+// A script that is a folder, or a FIFO that nobody writes, is refused at once.
+TEST(Startup, AScriptThatIsNotARegularFileIsRefused) {
+  ProcessRunner runner;
+  const std::filesystem::path fifo = runner.workDirectory() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {runner.workDirectory().string(), fifo.string()}) {
+    RunOptions options;
+    options.environment = {{"WIN16_SCRIPT", path}};
+    RunResult result = runner.Run({"/c"}, std::nullopt, options);
+    EXPECT_EQ(result.status, 2) << result;
+    EXPECT_EQ(result.err, "brindlemark: script " + path + ": not a regular file\n");
+  }
+}
+
 TEST(Startup, AScriptThatRunsOutWhileTheProgramRunsEndsIt) {
   ProcessRunner runner;
   RunResult result = runner.Run({"/c"}, "wait 10\n");
@@ -122,6 +153,76 @@ TEST(Startup, AKilledInstanceLeavesNoStaleLock) {
   RunResult saver = runner.Run({"/s"}, "wait 1000\nshot saver.png\nkey SPACE\n");
   EXPECT_EQ(saver.status, 0) << saver;
   EXPECT_TRUE(std::filesystem::exists(runner.workDirectory() / "saver.png"));
+}
+
+// Another user who makes the lock folder first, or a folder others can reach, could hold the
+// lock and keep the saver from ever showing: such a folder ends the run with one line naming it.
+TEST(Startup, ALockFolderOthersCouldTouchIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> spoil;
+    std::string message;
+  };
+  namespace fs = std::filesystem;
+  std::vector<Case> cases = {
+      {"open to all",
+       [](const fs::path& folder) {
+         fs::create_directory(folder);
+         fs::permissions(folder, fs::perms(0755));
+       },
+       "has mode 0755, not 0700"},
+      {"a link", [](const fs::path& folder) { fs::create_directory_symlink("/tmp", folder); },
+       "is a symbolic link"},
+      {"a file", [](const fs::path& folder) { std::ofstream{folder}; }, "is not a folder"},
+  };
+  if (geteuid() == 0) {
+    cases.push_back({"another user's",
+                     [](const fs::path& folder) {
+                       fs::create_directory(folder);
+                       fs::permissions(folder, fs::perms(0700));
+                       ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+                     },
+                     "belongs to another user"});
+  }
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.what);
+    ProcessRunner runner;
+    const fs::path folder = runner.runtimeDirectory() / "win16";
+    entry.spoil(folder);
+    RunResult result = runner.Run({"/s"}, "wait 1000\nkey SPACE\n");
+    EXPECT_EQ(result.status, 2) << result;
+    EXPECT_EQ(result.err,
+              "brindlemark: lock folder " + folder.string() + ": " + entry.message + "\n");
+  }
+}
+
+TEST(Startup, TheFallbackLockFolderIsMadeForThisUserAlone) {
+  ProcessRunner runner;
+  RunOptions options;
+  // The fallback lies in the temporary folder, here one of the test's own.
+  options.environment = {{"XDG_RUNTIME_DIR", std::nullopt},
+                         {"TMPDIR", runner.workDirectory().string()}};
+  RunResult result = runner.Run({"/c"}, "key ESCAPE\n", options);
+  EXPECT_EQ(result.status, 1) << result;
+  const auto folder = runner.workDirectory() / ("win16-" + std::to_string(getuid()));
+  EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms(0700));
+}
+
+// A lock held exclusively (by whatever holds it) is a running instance: the saver does not
+// start, and does not wait for the lock either.
+TEST(Startup, AnExclusivelyHeldLockIsARunningInstanceNotAWait) {
+  ProcessRunner runner;
+  const auto folder = runner.runtimeDirectory() / "win16";
+  std::filesystem::create_directory(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms(0700));
+  int held = open((folder / "VARNEL1.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  RunningProgram saver = runner.Start({"/s"}, "wait 1000\nshot saver.png\nkey SPACE\n");
+  std::optional<RunResult> result = saver.WaitFor(std::chrono::seconds(60));
+  ASSERT_TRUE(result) << "the saver waits for the lock";
+  EXPECT_EQ(result->status, 0) << *result;
+  EXPECT_FALSE(std::filesystem::exists(runner.workDirectory() / "saver.png"));
+  close(held);
 }
 
 }  // namespace

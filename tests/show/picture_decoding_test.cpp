@@ -57,6 +57,25 @@ TEST(DibColors, BitsFollowTheHeaderAndTable) {
   EXPECT_EQ(sizeof(BITMAPCOREHEADER) + DibColorTableBytes(core.data()), 780u);
 }
 
+// A DIB in a global block, where the platform can bound its reads.
+class GlobalDib {
+ public:
+  explicit GlobalDib(const std::vector<BYTE>& bytes)
+      : handle_(GlobalAlloc(GHND, static_cast<DWORD>(bytes.size()))),
+        data_(static_cast<BYTE*>(GlobalLock(handle_))) {
+    std::memcpy(data_, bytes.data(), bytes.size());
+  }
+  ~GlobalDib() {
+    GlobalUnlock(handle_);
+    GlobalFree(handle_);
+  }
+  const BYTE* data() const { return data_; }
+
+ private:
+  HGLOBAL handle_;
+  BYTE* data_;
+};
+
 class DibPaletteTest : public ModuleTest {
  protected:
   std::vector<PALETTEENTRY> Entries(HPALETTE palette) {
@@ -77,10 +96,10 @@ TEST_F(DibPaletteTest, TableEntriesTurnFromBlueFirstToRedFirst) {
   std::vector<BYTE> core = CoreDib(1, 6);
   std::memcpy(core.data() + 12 + 3, quad, 3);
 
-  HPALETTE fromInfo = CreateDibPalette(info.data());
+  HPALETTE fromInfo = CreateDibPalette(GlobalDib(info).data());
   ASSERT_NE(fromInfo, 0);
   EXPECT_TRUE(Same(Entries(fromInfo)[0], 0x30, 0x20, 0x10));
-  HPALETTE fromCore = CreateDibPalette(core.data());
+  HPALETTE fromCore = CreateDibPalette(GlobalDib(core).data());
   ASSERT_NE(fromCore, 0);
   std::vector<PALETTEENTRY> coreEntries = Entries(fromCore);
   ASSERT_EQ(coreEntries.size(), 2u);
@@ -90,8 +109,7 @@ TEST_F(DibPaletteTest, TableEntriesTurnFromBlueFirstToRedFirst) {
 }
 
 TEST_F(DibPaletteTest, TrueColourGetsTheCubeAndOthersWithoutTableNone) {
-  std::vector<BYTE> trueColour = InfoDib(24, 0);
-  HPALETTE cube = CreateDibPalette(trueColour.data());
+  HPALETTE cube = CreateDibPalette(GlobalDib(InfoDib(24, 0)).data());
   ASSERT_NE(cube, 0);
   std::vector<PALETTEENTRY> entries = Entries(cube);
   ASSERT_EQ(entries.size(), 256u);
@@ -101,14 +119,14 @@ TEST_F(DibPaletteTest, TrueColourGetsTheCubeAndOthersWithoutTableNone) {
   EXPECT_TRUE(Same(entries[64], 0, 0, 64));
   EXPECT_TRUE(Same(entries[255], 224, 224, 192));
   DeleteObject(cube);
-  EXPECT_EQ(CreateDibPalette(InfoDib(16, 0).data()), 0);
-  EXPECT_EQ(CreateDibPalette(InfoDib(32, 0).data()), 0);
+  EXPECT_EQ(CreateDibPalette(GlobalDib(InfoDib(16, 0)).data()), 0);
+  EXPECT_EQ(CreateDibPalette(GlobalDib(InfoDib(32, 0)).data()), 0);
   EXPECT_EQ(CreateDibPalette(nullptr), 0);
   EXPECT_EQ(CreateBitmapFromDib(nullptr, 0, DIB_RGB_COLORS), 0);
 }
 
 TEST_F(DibPaletteTest, NoPaletteWithoutMemoryOrWhenRefused) {
-  std::vector<BYTE> dib = InfoDib(8, 0, 1024);
+  GlobalDib dib(InfoDib(8, 0, 1024));
   Ctx().faults.Inject(Fault::GlobalAlloc);
   EXPECT_EQ(CreateDibPalette(dib.data()), 0);
   Ctx().faults.ClearAll();
@@ -116,24 +134,21 @@ TEST_F(DibPaletteTest, NoPaletteWithoutMemoryOrWhenRefused) {
   EXPECT_EQ(CreateDibPalette(dib.data()), 0);
 }
 
-// A DIB in a global block, where the platform can bound its reads.
-class GlobalDib {
- public:
-  explicit GlobalDib(const std::vector<BYTE>& bytes)
-      : handle_(GlobalAlloc(GHND, static_cast<DWORD>(bytes.size()))),
-        data_(static_cast<BYTE*>(GlobalLock(handle_))) {
-    std::memcpy(data_, bytes.data(), bytes.size());
+// A block that ends before the colour table its header claims, or inside the header, or memory
+// that is no block at all: nothing is read past the end, and there is no palette or bitmap.
+TEST_F(DibPaletteTest, AShortBlockGivesNoPaletteAndNoBitmap) {
+  const std::vector<BYTE> whole = InfoDib(8, 256, 1024 + 4);
+  for (std::size_t size : {std::size_t{40 + 1023}, std::size_t{39}, std::size_t{3}}) {
+    SCOPED_TRACE(size);
+    GlobalDib shortBlock(std::vector<BYTE>(whole.begin(), whole.begin() + size));
+    EXPECT_EQ(CreateDibPalette(shortBlock.data()), 0);
+    EXPECT_EQ(CreateBitmapFromDib(shortBlock.data(), 0, DIB_RGB_COLORS), 0);
   }
-  ~GlobalDib() {
-    GlobalUnlock(handle_);
-    GlobalFree(handle_);
-  }
-  const BYTE* data() const { return data_; }
-
- private:
-  HGLOBAL handle_;
-  BYTE* data_;
-};
+  EXPECT_EQ(CreateDibPalette(whole.data()), 0) << "not memory the platform handed out";
+  HPALETTE palette = CreateDibPalette(GlobalDib(whole).data());
+  EXPECT_NE(palette, 0);
+  DeleteObject(palette);
+}
 
 TEST_F(DibPaletteTest, NoBitmapWithoutAScreenContext) {
   GlobalDib dib(InfoDib(24, 0, 4));

@@ -9,7 +9,6 @@ namespace win16 {
 namespace {
 
 constexpr WORD kFieldsDialog = 110;
-constexpr int kPlainId = 1001;
 constexpr int kPasswordId = 1002;
 constexpr int kNarrowId = 1003;
 constexpr WORD kF11 = VK_F1 + 10;

@@ -1,10 +1,91 @@
 // The message queue: what comes first, the quit message, peeking, sending, registered numbers.
+#include <deque>
+
+#include "support/temp_dir.h"
 #include "user/user_fixture.h"
 
 namespace win16 {
 namespace {
 
 using MessageQueue = UserTest;
+
+// A host whose clock moves when the program works: `Spend` is the time a drawing takes. Once
+// nothing is left to wait for, it asks the program to end.
+class BusyHost final : public Host {
+ public:
+  Surface& Screen() override { return screen_; }
+  DWORD Ticks() override { return now_; }
+  std::optional<HostEvent> NextEvent(std::optional<DWORD> deadline) override {
+    if (!events.empty()) {
+      HostEvent event = events.front();
+      events.pop_front();
+      return event;
+    }
+    if (!deadline) return HostEvent{.type = HostEvent::Type::Terminate};
+    if (static_cast<std::int32_t>(*deadline - now_) > 0) now_ = *deadline;
+    return std::nullopt;
+  }
+  void Present(const RECT&) override {}
+  void MoveCursor(POINT) override {}
+  void ShowPointer(bool) override {}
+  void TopLevelWindowsChanged(std::span<const TopLevelWindow>) override {}
+  void ShowHelp(const HelpRequest&) override {}
+
+  void Spend(DWORD milliseconds) { now_ += milliseconds; }
+  std::deque<HostEvent> events;
+
+ private:
+  Surface screen_{64, 48, 8};
+  DWORD now_ = 0;
+};
+
+BusyHost* busyHost = nullptr;
+
+// Each tick draws for five times the timer's interval; during the third a key is pressed, during
+// the fifth the program is asked to end.
+LRESULT SlowDrawing(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  static int ticks = 0;
+  if (message == WM_CREATE) ticks = 0;
+  if (message == WM_TIMER) {
+    busyHost->Spend(50);
+    ++ticks;
+    if (ticks == 3) {
+      busyHost->events.push_back(HostEvent{.type = HostEvent::Type::KeyDown, .virtualKey = 'A'});
+    }
+    if (ticks == 5) busyHost->events.push_back(HostEvent{.type = HostEvent::Type::Terminate});
+    return 0;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST(MessageQueueBusy, InputAndTheEndOfTheRunComeBeforeATimerThatIsAlwaysDue) {
+  TempDir profiles("profiles");
+  auto host = std::make_unique<BusyHost>();
+  busyHost = host.get();
+  HINSTANCE instance = StartPlatform(std::move(host), TheModule(), {profiles.path()});
+  WNDCLASS windowClass{};
+  windowClass.lpfnWndProc = SlowDrawing;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = "SlowDrawing";
+  ASSERT_TRUE(RegisterClass(&windowClass));
+  HWND window =
+      CreateWindow("SlowDrawing", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48, 0, 0, instance, nullptr);
+  SetFocus(window);
+  SetTimer(window, 1, 10, nullptr);
+  std::vector<UINT> seen;
+  MSG message;
+  bool ended = false;
+  while (seen.size() < 100 && !(ended = !GetMessage(&message, 0, 0, 0))) {
+    if (message.message == WM_TIMER || message.message == WM_KEYDOWN) {
+      seen.push_back(message.message);
+    }
+    DispatchMessage(&message);
+  }
+  StopPlatform();
+  EXPECT_EQ(seen,
+            (std::vector<UINT>{WM_TIMER, WM_TIMER, WM_TIMER, WM_KEYDOWN, WM_TIMER, WM_TIMER}));
+  EXPECT_TRUE(ended) << "the request to end was not read";
+}
 
 TEST_F(MessageQueue, PostedComeBeforeInputBeforePaintBeforeTimers) {
   const HWND window = MakeWindow({0, 0, 100, 100});

@@ -60,6 +60,9 @@ void* GlobalLock(HGLOBAL memory);
 BOOL GlobalUnlock(HGLOBAL memory);
 HGLOBAL GlobalFree(HGLOBAL memory);
 DWORD GlobalSize(HGLOBAL memory);
+// TRUE unless all `bytes` from `address` lie in one block of global memory or one locked
+// resource.
+BOOL IsBadReadPtr(const void* address, UINT bytes);
 
 FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE instance);
 void FreeProcInstance(FARPROC procedure);
