@@ -169,6 +169,6 @@ int main(int argc, char** argv) {
     ResourceOverlay overlay = ModuleWithOverlay(program);
     return Run(request, overlay.module);
   } catch (const std::bad_alloc&) {
-    return HostError("not enough memory");
+    return HostError(EdgeError{program, "", "not enough memory"});
   }
 }

@@ -167,10 +167,9 @@ EdgeResult<HostSettings> ReadHostSettings(EnvironmentLookup lookup) {
   } else if (std::optional<std::filesystem::path> directory = DefaultProfileDirectory(lookup)) {
     settings.profileDirectory = *directory;
   } else {
-    error =
-        "no folder for settings: HOME is unset and the password database gives no home "
-        "folder; set WIN16_PROFILE_DIR";
-    return std::nullopt;
+    return EdgeError{"WIN16_PROFILE_DIR", "",
+                     "is unset, and neither HOME nor the password database gives a home folder "
+                     "for the settings"};
   }
   settings.helpDirectory = DefaultHelpDirectory(lookup);
   if (const char* ticks = lookup("WIN16_TICKS"); ticks != nullptr && *ticks != '\0') {

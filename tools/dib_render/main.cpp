@@ -74,13 +74,13 @@ int Render(const std::string& input, const std::string& output) {
   auto* copy = static_cast<BYTE*>(GlobalLock(memory));
   std::copy(bytes.begin(), bytes.end(), copy);
   const bool drawn = Draw(copy + kFileHeaderBytes, copy + bitsOffset);
-  std::string error;
-  const bool written = drawn && WritePng(output, ToRgbImage(shown.Screen()), error);
+  EdgeResult<void> written;
+  if (drawn) written = WritePng(output, ToRgbImage(shown.Screen()));
   GlobalUnlock(memory);
   GlobalFree(memory);
   StopPlatform();
   if (!drawn) return Fail("the conversion refuses " + input);
-  if (!written) return Fail("cannot write " + output + ": " + error);
+  if (!written) return Fail(written.error().Line());
   return 0;
 }
 
