@@ -62,7 +62,7 @@ constexpr LONG MAKELONG(WORD low, WORD high) {
   return static_cast<LONG>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return MAKELONG(low, high); }
-constexpr LPCSTR MAKEINTRESOURCE(WORD id) {
+inline LPCSTR MAKEINTRESOURCE(WORD id) {
   return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
 }
 // A resource name is an integer id when its pointer value fits in 16 bits.
