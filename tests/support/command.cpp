@@ -23,13 +23,11 @@ std::vector<std::string> ChangedEnvironment(
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
   for (const auto& change : changes) {
-    // Named, not bound: clang 14 lets no lambda capture a structured binding.
     const std::string& name = change.first;
-    const std::optional<std::string>& value = change.second;
     std::erase_if(environment, [&](const std::string& entry) {
       return entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=';
     });
-    if (value) environment.push_back(name + "=" + *value);
+    if (change.second) environment.push_back(name + "=" + *change.second);
   }
   return environment;
 }
