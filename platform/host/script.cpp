@@ -7,7 +7,6 @@
 #include <limits>
 #include <optional>
 
-
 namespace win16 {
 namespace {
 

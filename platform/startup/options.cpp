@@ -6,7 +6,6 @@
 #include <charconv>
 #include <string_view>
 
-
 namespace win16 {
 namespace {
 
