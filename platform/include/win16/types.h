@@ -70,7 +70,7 @@ constexpr LONG MAKELONG(WORD low, WORD high) {
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
   return MAKELONG(low, high);
 }
-constexpr LPCSTR MAKEINTRESOURCE(WORD id) {
+inline LPCSTR MAKEINTRESOURCE(WORD id) {
   return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
 }
 // A resource name is an integer id when its pointer value fits in 16 bits.
