@@ -53,7 +53,10 @@ bool TakeReady(MSG* message, const MessageFilter& filter, Removal removal) {
   const bool taken = TakePosted(message, filter, removal) || TakeQuit(message, filter, removal) ||
                      TakeInputMessage(message, filter, removal) || TakePaint(message, filter) ||
                      TakeTimerMessage(message, filter, removal);
-  if (taken && removal == Removal::Remove) User().messageTime = message->time;
+  if (taken && removal == Removal::Remove) {
+    User().messageTime = message->time;
+    User().messagePos = message->pt;
+  }
   return taken;
 }
 
@@ -116,4 +119,9 @@ void PostQuitMessage(int exitCode) {
 
 DWORD GetMessageTime() {
   return User().messageTime;
+}
+
+DWORD GetMessagePos() {
+  const POINT pos = User().messagePos;
+  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(pos.x), static_cast<WORD>(pos.y)));
 }

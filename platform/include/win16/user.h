@@ -250,6 +250,10 @@ HWND GetDesktopWindow();
 HWND WindowFromPoint(POINT point);
 int GetClassName(HWND window, LPSTR buffer, int size);
 
+// Rectangles: left and top inside, right and bottom outside.
+BOOL CopyRect(RECT* destination, const RECT* source);
+BOOL PtInRect(const RECT* rect, POINT point);
+
 // Pointers handed over in a long parameter (the CREATESTRUCT of WM_NCCREATE and WM_CREATE, the
 // RECT of WM_NCCALCSIZE, the text of WM_SETTEXT and WM_GETTEXT, the MSG given to a message
 // filter) travel as a number that stands for the pointer while the call that hands it over
@@ -276,6 +280,9 @@ LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wPar
                        LPARAM lParam);
 UINT RegisterWindowMessage(LPCSTR name);
 DWORD GetMessageTime();
+// The cursor's screen position when the message being handled was taken from the queue: x in
+// the low word, y in the high word.
+DWORD GetMessagePos();
 constexpr UINT PM_NOREMOVE = 0;
 constexpr UINT PM_REMOVE = 1;
 
