@@ -13,6 +13,7 @@
 #include "gdi/display_dc.h"
 #include "gdi/mapping.h"
 #include "gdi/palette.h"
+#include "gdi/window_hooks.h"
 #include "win16/gdi.h"
 
 namespace win16 {
@@ -100,6 +101,7 @@ struct GdiState {
   // What a new memory context holds before the program selects a bitmap into it.
   HBITMAP defaultBitmap = 0;
   SystemPalette systemPalette;
+  WindowHooks windowHooks;
 };
 
 inline GdiState& Gdi() {
