@@ -120,6 +120,10 @@ constexpr WORD EN_MAXTEXT = 0x0501;
 // Button styles, messages and notifications.
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+constexpr DWORD BS_CHECKBOX = 0x0002;
+constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
+constexpr UINT BM_GETCHECK = WM_USER + 0;
+constexpr UINT BM_SETCHECK = WM_USER + 1;
 constexpr UINT BM_GETSTATE = WM_USER + 2;
 constexpr UINT BM_SETSTATE = WM_USER + 3;
 constexpr UINT BM_SETSTYLE = WM_USER + 4;
