@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "arrow/arrow_control.h"
 #include "frame/saver_main.h"
 #include "frame/saver_window.h"
 #include "password/enter_password.h"
@@ -51,6 +52,14 @@ void ResetModuleState() {
   WrongPasswordShowing = 0;
   WrongPasswordDismissed = 0;
   WrongPasswordInstance = nullptr;
+  TrackedPress = 0;
+  ArrowParent = 0;
+  UpperHalfRect = RECT{};
+  LowerHalfRect = RECT{};
+  InvertedHalf = nullptr;
+  RepeatThunk = nullptr;
+  TrackedArrow = 0;
+  EndScrollOwed = 0;
 }
 
 }  // namespace win16
