@@ -85,7 +85,7 @@ TEST_F(PushButton, SpaceOnTheFocusedButtonClicksWhenItGoesUp) {
   }
 }
 
-constexpr int kCheckBoxId = 300;
+constexpr int kCheckBoxId = 300;  // `moveto 300` in the scripts below
 
 // The edit dialog with a check box of `type` under the edit field.
 ModuleDefinition ModuleWithCheckBox(DWORD type) {
@@ -105,7 +105,7 @@ std::pair<std::vector<LRESULT>, int> RunCheckBox(const TestPlatform& platform, L
         const HWND box = GetDlgItem(dialog, kCheckBoxId);
         if (message == WM_INITDIALOG) {
           SendMessage(box, BM_SETCHECK, initial, 0);
-          platform.Append(MoveToCentreOf(box) + "click left\n" + std::string(keys));
+          platform.Append("moveto 300\nclick left\n" + std::string(keys));
         }
         if (message == WM_COMMAND && wParam == kCheckBoxId && HIWORD(lParam) == BN_CLICKED) {
           checks.push_back(SendMessage(box, BM_GETCHECK, 0, 0));
