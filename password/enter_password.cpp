@@ -1,5 +1,6 @@
 #include "password/enter_password.h"
 
+#include "frame/frame_resources.h"
 #include "frame/saver_texts.h"
 #include "password/password_encoding.h"
 

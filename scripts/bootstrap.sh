@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev libpng-dev fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick
+  man-db desktop-file-utils xautolock
 )
 
 missing=()

@@ -45,6 +45,8 @@ class HeadlessHost final : public Host {
   void ShowPointer(bool visible) override { pointerVisible_ = visible; }
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
   void ConnectPlatform(PlatformQueries queries) override { platform_ = std::move(queries); }
+  // Help has no viewer here: the requests are kept, in order, for the tests to read.
+  void ShowHelp(const HelpRequest& request) override { helpRequests_.push_back(request); }
 
   // Adds script text after what is there; its lines are numbered on from the script's last.
   // Throws std::invalid_argument naming the line when the text does not parse.
@@ -56,6 +58,7 @@ class HeadlessHost final : public Host {
   bool PointerVisible() const { return pointerVisible_; }
   int PresentCount() const { return presentCount_; }
   const std::vector<TopLevelWindow>& TopLevelWindows() const { return windows_; }
+  const std::vector<HelpRequest>& HelpRequests() const { return helpRequests_; }
 
  private:
   POINT HeldToScreen(POINT point) const;
@@ -84,6 +87,7 @@ class HeadlessHost final : public Host {
   bool pointerVisible_ = true;
   int presentCount_ = 0;
   std::vector<TopLevelWindow> windows_;
+  std::vector<HelpRequest> helpRequests_;
   AtScriptEnd atEnd_;
   PlatformQueries platform_;
 };

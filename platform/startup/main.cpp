@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -70,6 +71,13 @@ std::unique_ptr<Host> MakeHost(const StartupRequest& request, const HostSettings
   return MakeHeadless(settings, error);
 }
 
+// The folder the program was started from, where its help files lie beside it.
+std::filesystem::path ProgramDirectory() {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : program.parent_path();
+}
+
 const char* LookUpEnvironment(const char* name) {
   return std::getenv(name);
 }
@@ -79,13 +87,18 @@ int Run(const StartupRequest& request) {
   std::string error;
   std::optional<HostSettings> settings = ReadHostSettings(LookUpEnvironment, error);
   if (!settings) return HostError(error);
+  UseCpuPath(settings->cpuPath);
 
   InstanceLock instances(InstanceLockDirectory(), module.moduleName);
   std::unique_ptr<Host> host = MakeHost(request, *settings, error);
   if (!host) return HostError(error);
 
-  HINSTANCE instance =
-      StartPlatform(std::move(host), module, PlatformOptions{settings->profileDirectory});
+  HINSTANCE instance = StartPlatform(
+      std::move(host), module,
+      PlatformOptions{settings->profileDirectory, {ProgramDirectory(), settings->helpDirectory}});
+  for (const FaultSetting& fault : settings->faults) {
+    Ctx().faults.Inject(fault.fault, fault.succeedFirst, fault.failTimes);
+  }
   HINSTANCE previous =
       instances.OtherInstanceRuns() ? Ctx().handles.Allocate(HandleKind::Instance) : 0;
   std::vector<char> commandLine(request.commandLine.begin(), request.commandLine.end());

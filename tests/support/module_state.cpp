@@ -5,6 +5,7 @@
 #include "arrow/arrow_control.h"
 #include "frame/saver_main.h"
 #include "frame/saver_window.h"
+#include "password/change_password.h"
 #include "password/enter_password.h"
 #include "show/picture_set.h"
 #include "show/saver_strings.h"
@@ -60,6 +61,12 @@ void ResetModuleState() {
   RepeatThunk = nullptr;
   TrackedArrow = 0;
   EndScrollOwed = 0;
+  for (HWND* handle : {&OldPasswordField, &NewPasswordField, &RetypePasswordField, &OkButton,
+                       &OldPasswordLabel, &NewPasswordLabel, &RetypePasswordLabel}) {
+    *handle = 0;
+  }
+  Empty(StoredPassword);
+  HelpStarted = 0;
 }
 
 }  // namespace win16
