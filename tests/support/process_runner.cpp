@@ -52,7 +52,7 @@ int OpenOrThrow(const fs::path& file, int flags) {
   if (chdir(directory.c_str()) != 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
     _exit(127);
   }
-  execve(BRINDLEMARK_EXE, arguments, environment);
+  execve(arguments[0], arguments, environment);
   _exit(127);
 }
 
@@ -116,7 +116,7 @@ RunResult RunningProgram::Terminate() {
   return Wait();
 }
 
-ProcessRunner::ProcessRunner() = default;
+ProcessRunner::ProcessRunner(std::filesystem::path program) : program_(std::move(program)) {}
 
 std::optional<std::string> ProcessRunner::ReadProfile(std::string_view fileName) const {
   return ReadFileText(profiles_ / fileName);
@@ -165,7 +165,7 @@ RunningProgram ProcessRunner::Start(const std::vector<std::string>& arguments,
   }
   const bool scriptOnStdin = script && options.scriptVia == ScriptVia::StandardInput;
 
-  std::vector<std::string> argumentStrings{BRINDLEMARK_EXE};
+  std::vector<std::string> argumentStrings{program_.string()};
   argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environmentStrings = Environment(scriptFile, options);
   std::vector<char*> argv = NullTerminated(argumentStrings);

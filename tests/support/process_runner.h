@@ -63,7 +63,8 @@ class RunningProgram {
 
 class ProcessRunner {
  public:
-  ProcessRunner();
+  // Runs `program`: brindlemark, or another saver beside it.
+  explicit ProcessRunner(std::filesystem::path program = BRINDLEMARK_EXE);
 
   // The program's working directory: screenshots named without a directory land here.
   const std::filesystem::path& workDirectory() const { return work_.path(); }
@@ -83,6 +84,7 @@ class ProcessRunner {
   std::vector<std::string> Environment(const std::optional<std::filesystem::path>& scriptFile,
                                        const RunOptions& options) const;
 
+  std::filesystem::path program_;
   TempDir work_{"work"};
   TempDir profiles_{"profiles"};
   TempDir runtime_{"runtime"};
