@@ -104,6 +104,13 @@ TEST_F(TesseraTest, APasswordSetInTheDialogLocksTheShowInAnyLetterCase) {
   EXPECT_EQ(right.status, 0) << right;
 }
 
+// With help found no message box comes, so two Escapes close both dialogs.
+TEST_F(TesseraTest, HelpOnTheChangePasswordDialogFindsTheHelpPageBesideTheProgram) {
+  const RunResult result = runner_.Run(
+      {"/c"}, "wait 10\nmoveto 203\nclick left\nmoveto 109\nclick left\nkey ESCAPE\nkey ESCAPE\n");
+  EXPECT_EQ(result.status, 1) << result;
+}
+
 TEST_F(TesseraTest, TilesComeEveryTenthsUntilTheScreenIsFullThenStartAgain) {
   runner_.WriteProfile("control.ini", "[ScreenSaver.Tessera]\nTenths=2\n");
   RunOptions small;
