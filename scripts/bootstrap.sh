@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick
   man-db desktop-file-utils xautolock
+  libjpeg62-turbo-dev libwebp-dev libexif-dev libimagequant-dev
 )
 
 missing=()

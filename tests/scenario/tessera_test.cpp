@@ -38,7 +38,15 @@ class TesseraTest : public ::testing::Test {
     return tiles;
   }
 
-  ProcessRunner runner_{TESSERA_EXE};
+  // Every run is of tessera, on the default screen unless `screen` says otherwise.
+  static RunOptions Tessera(std::optional<std::string> screen = "640x480x8") {
+    RunOptions options;
+    options.program = TESSERA_EXE;
+    options.screen = std::move(screen);
+    return options;
+  }
+
+  ProcessRunner runner_;
 };
 
 TEST_F(TesseraTest, TheSpinControlChangesTheNumberWithinItsBoundsAndOkWritesIt) {
@@ -66,7 +74,7 @@ TEST_F(TesseraTest, TheSpinControlChangesTheNumberWithinItsBoundsAndOkWritesIt) 
     runner_.WriteProfile("control.ini",
                          std::string("[ScreenSaver.Tessera]\n") +
                              (*c.stored ? std::string("Tenths=") + c.stored + "\n" : ""));
-    const RunResult result = runner_.Run({"/c"}, "wait 10\n" + c.steps + "key RETURN\n");
+    const RunResult result = runner_.Run({"/c"}, "wait 10\n" + c.steps + "key RETURN\n", Tessera());
     EXPECT_EQ(result.status, 1) << c.what << "\n" << result;
     EXPECT_NE(Settings().find(std::string("Tenths=") + c.written + "\n"), std::string::npos)
         << c.what << "\n"
@@ -77,7 +85,7 @@ TEST_F(TesseraTest, TheSpinControlChangesTheNumberWithinItsBoundsAndOkWritesIt) 
 
 TEST_F(TesseraTest, TheDialogLooksLikeItsReferenceAndCancelWritesNothing) {
   const RunResult result = runner_.Run(
-      {"/c"}, "wait 10\nshot dialog.png\n" + kOnUpperArrow + "click left\nkey ESCAPE\n");
+      {"/c"}, "wait 10\nshot dialog.png\n" + kOnUpperArrow + "click left\nkey ESCAPE\n", Tessera());
   EXPECT_EQ(result.status, 1) << result;
   EXPECT_TRUE(MatchesGolden(Shot("dialog.png"), "tessera_dialog"));
   EXPECT_EQ(runner_.ReadProfile("control.ini"), std::nullopt);
@@ -87,7 +95,8 @@ TEST_F(TesseraTest, APasswordSetInTheDialogLocksTheShowInAnyLetterCase) {
   const RunResult set =
       runner_.Run({"/c"},
                   "wait 10\nmoveto 203\nclick left\ntype Tiles\nkey TAB\ntype Tiles\nkey RETURN\n"
-                  "moveto 202\nclick left\nkey RETURN\n");
+                  "moveto 202\nclick left\nkey RETURN\n",
+                  Tessera());
   EXPECT_EQ(set.status, 1) << set;
   EXPECT_NE(Settings().find("Protected=1\n"), std::string::npos) << Settings();
   EXPECT_NE(Settings().find("Password="), std::string::npos) << Settings();
@@ -96,28 +105,29 @@ TEST_F(TesseraTest, APasswordSetInTheDialogLocksTheShowInAnyLetterCase) {
   const RunResult wrong =
       runner_.Run({"/s"},
                   "wait 50\nkey SPACE\nwait 10\nshot asked.png\ntype tile\nkey RETURN\nwait 10\n"
-                  "shot notice.png\nkey RETURN\nwait 10\nshot back.png\n");
+                  "shot notice.png\nkey RETURN\nwait 10\nshot back.png\n",
+                  Tessera());
   EXPECT_EQ(wrong.status, kStillRunning) << wrong;
   EXPECT_GT(TilesShown(Shot("notice.png")), 0) << "the notice shows over the show";
 
-  const RunResult right = runner_.Run({"/s"}, "wait 50\nkey SPACE\ntype tILES\nkey RETURN\n");
+  const RunResult right =
+      runner_.Run({"/s"}, "wait 50\nkey SPACE\ntype tILES\nkey RETURN\n", Tessera());
   EXPECT_EQ(right.status, 0) << right;
 }
 
 // With help found no message box comes, so two Escapes close both dialogs.
 TEST_F(TesseraTest, HelpOnTheChangePasswordDialogFindsTheHelpPageBesideTheProgram) {
   const RunResult result = runner_.Run(
-      {"/c"}, "wait 10\nmoveto 203\nclick left\nmoveto 109\nclick left\nkey ESCAPE\nkey ESCAPE\n");
+      {"/c"}, "wait 10\nmoveto 203\nclick left\nmoveto 109\nclick left\nkey ESCAPE\nkey ESCAPE\n",
+      Tessera());
   EXPECT_EQ(result.status, 1) << result;
 }
 
 TEST_F(TesseraTest, TilesComeEveryTenthsUntilTheScreenIsFullThenStartAgain) {
   runner_.WriteProfile("control.ini", "[ScreenSaver.Tessera]\nTenths=2\n");
-  RunOptions small;
-  small.screen = "160x120x8";  // 4 x 3 cells
   const RunResult result = runner_.Run(
       {"/s"}, "wait 1000\nshot five.png\nwait 1400\nshot full.png\nwait 200\nshot again.png\n",
-      small);
+      Tessera("160x120x8"));  // 4 x 3 cells
   EXPECT_EQ(result.status, kStillRunning) << result;
   EXPECT_EQ(TilesShown(Shot("five.png")), 5);
   EXPECT_EQ(TilesShown(Shot("full.png")), 12);
@@ -125,7 +135,7 @@ TEST_F(TesseraTest, TilesComeEveryTenthsUntilTheScreenIsFullThenStartAgain) {
 }
 
 TEST_F(TesseraTest, TheShowLooksLikeItsReference) {
-  const RunResult result = runner_.Run({"/s"}, "wait 5000\nshot show.png\n");
+  const RunResult result = runner_.Run({"/s"}, "wait 5000\nshot show.png\n", Tessera());
   EXPECT_EQ(result.status, kStillRunning) << result;
   const RgbImage shot = Shot("show.png");
   EXPECT_EQ(TilesShown(shot), 10) << "one every half second by default";
