@@ -1,8 +1,8 @@
 #include "frame/saver_main.h"
 
+#include "frame/saver_procedures.h"
+#include "frame/saver_texts.h"
 #include "frame/saver_window.h"
-#include "show/configure_dialog.h"
-#include "show/saver_strings.h"
 
 HINSTANCE InstanceHandle;
 UINT HelpMessage;
@@ -110,10 +110,6 @@ WORD RunConfigureDialog(HINSTANCE instance, WORD ownedByActive) {
     DialogBox(instance, MAKEINTRESOURCE(kConfigureDialogTemplate), owner, procedure);
   }
   FreeProcInstanceOf(procedure);
-  return 1;
-}
-
-WORD RegisterSaverDialogClasses(HINSTANCE) {
   return 1;
 }
 

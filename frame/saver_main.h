@@ -18,5 +18,4 @@ SaverSwitch ReadSaverSwitch(LPCSTR commandLine);
 
 WORD SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showState);
 WORD RunConfigureDialog(HINSTANCE instance, WORD ownedByActive);
-WORD RegisterSaverDialogClasses(HINSTANCE instance);
 DWORD HelpKeyFilter(int code, WPARAM wParam, LPARAM lParam);

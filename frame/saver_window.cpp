@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "frame/frame_resources.h"
+#include "frame/saver_procedures.h"
+#include "frame/saver_texts.h"
 #include "password/enter_password.h"
-#include "show/saver_strings.h"
-#include "show/slideshow.h"
 
 HWND SaverWindow;
 WORD ReferenceTaken;

@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "frame/saver_main.h"
+#include "frame/saver_texts.h"
 #include "password/password_encoding.h"
-#include "show/saver_strings.h"
 
 HWND OldPasswordField;
 HWND NewPasswordField;

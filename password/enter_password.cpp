@@ -1,8 +1,8 @@
 #include "password/enter_password.h"
 
 #include "frame/frame_resources.h"
+#include "frame/saver_texts.h"
 #include "password/password_encoding.h"
-#include "show/saver_strings.h"
 
 WORD WrongPasswordShowing;
 WORD WrongPasswordDismissed;

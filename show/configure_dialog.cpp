@@ -18,6 +18,11 @@ void OnOk(HWND dialog) {
 
 }  // namespace
 
+// This saver's dialog needs no class of its own.
+WORD RegisterSaverDialogClasses(HINSTANCE) {
+  return 1;
+}
+
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:

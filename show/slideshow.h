@@ -2,6 +2,7 @@
 // then after every delay.
 #pragma once
 
+#include "frame/saver_procedures.h"
 #include "win16/windows.h"
 
 constexpr UINT kPictureTimerId = 200;
@@ -12,7 +13,6 @@ extern RECT ClientRect;
 // the 16-bit timer interval holds is waited out in several steps.
 extern WORD PictureDelayLeft;
 
-LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void ClearToBlack(HWND window, HDC dc, RECT* rect);
 SHORT RandomInRange(SHORT low, SHORT count);
 // The random source's seed when the module starts.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,6 +48,13 @@ struct TopLevelWindow {
   std::string title = {};  // the window's text, which a host shows as its own window's title
 };
 
+// What a host may ask the platform about its windows, for input that names a window rather
+// than a point (the headless script's `moveto`).
+struct PlatformQueries {
+  // The screen rectangle of the active window's child with dialog id `id`; nullopt for none.
+  std::function<std::optional<RECT>(WORD id)> activeChildRect;
+};
+
 // A request to the help engine for a help file the platform has found.
 struct HelpRequest {
   enum class Action : BYTE {
@@ -61,6 +69,9 @@ struct HelpRequest {
 class Host {
  public:
   virtual ~Host() = default;
+
+  // The platform hands over its queries when it starts, before the first NextEvent.
+  virtual void ConnectPlatform(PlatformQueries) {}
 
   virtual Surface& Screen() = 0;
   // Milliseconds since the system started; wraps at 2^32.

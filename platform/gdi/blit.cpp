@@ -54,8 +54,8 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
   Box wanted = Box::Sized(sourceX + sourceOrigin.x, sourceY + sourceOrigin.y, width, height);
   Box available = wanted.Intersect({0, 0, sourcePixels.width, sourcePixels.height});
   if (available.Empty()) return TRUE;
-  int shiftX = x + target.originX() - wanted.left;
-  int shiftY = y + target.originY() - wanted.top;
+  int shiftX = target.DeviceX(x) - wanted.left;
+  int shiftY = target.DeviceY(y) - wanted.top;
   Box landing = available.Offset(shiftX, shiftY);
 
   std::optional<Surface> overlapCopy;

@@ -3,7 +3,7 @@
 namespace win16 {
 
 DrawTarget::DrawTarget(const DeviceContext& dc)
-    : surface_(TargetSurface(dc)), onScreen_(dc.kind == DcKind::Display) {
+    : surface_(TargetSurface(dc)), onScreen_(dc.kind == DcKind::Display), mapping_(dc.mapping) {
   Box bounds{0, 0, surface_.width, surface_.height};
   if (onScreen_) {
     originX_ = dc.region.origin.x;
@@ -21,6 +21,15 @@ DrawTarget::DrawTarget(const DeviceContext& dc)
 
 DrawTarget::~DrawTarget() {
   if (onScreen_ && !changed_.Empty()) Ctx().host->Present(changed_.ToRect());
+}
+
+Box DrawTarget::ToDevice(const Box& logical) const {
+  const int left = DeviceX(logical.left);
+  const int right = DeviceX(logical.right);
+  const int top = DeviceY(logical.top);
+  const int bottom = DeviceY(logical.bottom);
+  return {std::min(left, right), std::min(top, bottom), std::max(left, right),
+          std::max(top, bottom)};
 }
 
 void DrawTarget::Restrict(const Box& deviceBox) {

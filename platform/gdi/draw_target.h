@@ -1,6 +1,6 @@
-// Where one drawing operation on a context writes: the context's surface, the device position
-// of its logical origin and the boxes it may touch. On a display context the boxes are the
-// visible rectangles that USER gave it, and whatever the operation changed is presented to the
+// Where one drawing operation on a context writes: the context's surface, how its logical
+// coordinates land on that surface and the boxes it may touch. On a display context the boxes are
+// the visible rectangles that USER gave it, and whatever the operation changed is presented to the
 // host when the target goes out of scope.
 #pragma once
 
@@ -22,9 +22,12 @@ class DrawTarget {
 
   Surface& surface() const { return surface_; }
   std::span<const Box> clip() const { return clip_; }
-  Box ToDevice(const Box& logical) const { return logical.Offset(originX_, originY_); }
-  int originX() const { return originX_; }
-  int originY() const { return originY_; }
+  // Logical coordinates on the surface: mapped by the context's mapping mode, then moved by
+  // the display origin. A mapped box is put the right way round.
+  int DeviceX(int x) const { return mapping_.X(x) + originX_; }
+  int DeviceY(int y) const { return mapping_.Y(y) + originY_; }
+  Box ToDevice(const Box& logical) const;
+  const Mapping& mapping() const { return mapping_; }
 
   // Keeps drawing inside `deviceBox` as well (DrawText's rectangle).
   void Restrict(const Box& deviceBox);
@@ -39,6 +42,7 @@ class DrawTarget {
  private:
   Surface& surface_;
   bool onScreen_;
+  Mapping mapping_;
   int originX_;
   int originY_;
   std::vector<Box> clip_;

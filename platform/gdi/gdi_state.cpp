@@ -33,9 +33,9 @@ GdiState::GdiState()
   addStock(DKGRAY_BRUSH, Brush{BrushStyle::Solid, RGB(64, 64, 64)});
   addStock(BLACK_BRUSH, Brush{BrushStyle::Solid, kBlack});
   addStock(NULL_BRUSH, Brush{BrushStyle::Null, kBlack});
-  addStock(WHITE_PEN, Pen{PS_SOLID, 1, kWhite});
-  addStock(BLACK_PEN, Pen{PS_SOLID, 1, kBlack});
-  addStock(NULL_PEN, Pen{PS_NULL, 1, kBlack});
+  addStock(WHITE_PEN, Pen{PS_SOLID, 0, kWhite});
+  addStock(BLACK_PEN, Pen{PS_SOLID, 0, kBlack});
+  addStock(NULL_PEN, Pen{PS_NULL, 0, kBlack});
   addStock(SYSTEM_FONT, Font{16, 700, false, false, "System"});
   addStock(DEFAULT_PALETTE, DefaultPalette(systemPalette));
 

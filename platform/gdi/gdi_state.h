@@ -12,6 +12,7 @@
 #include "core/surface.h"
 #include "gdi/display_dc.h"
 #include "gdi/ico_file.h"
+#include "gdi/mapping.h"
 #include "gdi/palette.h"
 #include "gdi/window_hooks.h"
 #include "win16/gdi.h"
@@ -27,7 +28,7 @@ struct Brush {
 
 struct Pen {
   int style = PS_SOLID;  // PS_SOLID, PS_DOT or PS_NULL
-  int width = 1;
+  int width = 0;         // in logical units; 0 is one pixel whatever the mapping
   COLORREF color = 0;
 };
 
@@ -95,6 +96,7 @@ struct DeviceContext {
   COLORREF backgroundColor = RGB(255, 255, 255);
   int backgroundMode = OPAQUE;
   POINT penPosition{};
+  Mapping mapping{};
 };
 
 // What the AND mask and the colour of an icon pixel make of it: the colour itself, the screen

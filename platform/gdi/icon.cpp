@@ -33,8 +33,8 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   if (context == nullptr || image == nullptr) return FALSE;
   DrawTarget target(*context);
   DWORD invert = InvertMask(target.surface());
-  int left = x + target.originX();
-  int top = y + target.originY();
+  int left = target.DeviceX(x);
+  int top = target.DeviceY(y);
   for (int row = 0; row < kSize; ++row) {
     for (int column = 0; column < kSize; ++column) {
       int index = row * kSize + column;

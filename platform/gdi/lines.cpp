@@ -6,7 +6,8 @@
 namespace win16 {
 namespace {
 
-// A solid pen wider than one pixel draws a square of its width around each point of the line.
+// A solid pen wider than one pixel (its width mapped like x) draws a square of its width around
+// each point of the line.
 void PlotWide(DrawTarget& target, int x, int y, int width, DWORD pixel) {
   int first = -(width / 2);
   target.Fill({x + first, y + first, x + first + width, y + first + width}, pixel, PixelOp::Copy);
@@ -19,19 +20,20 @@ void DrawLine(DrawTarget& target, const DeviceContext& dc, const Pen& pen, POINT
   DWORD ink = ColorToDevice(dc, pen.color);
   DWORD gap = ColorToDevice(dc, dc.backgroundColor);
   bool fillGaps = dc.backgroundMode == OPAQUE;
-  int x = from.x + target.originX();
-  int y = from.y + target.originY();
-  int endX = to.x + target.originX();
-  int endY = to.y + target.originY();
+  int x = target.DeviceX(from.x);
+  int y = target.DeviceY(from.y);
+  int endX = target.DeviceX(to.x);
+  int endY = target.DeviceY(to.y);
   int dx = std::abs(endX - x);
   int dy = -std::abs(endY - y);
   int stepX = x < endX ? 1 : -1;
   int stepY = y < endY ? 1 : -1;
   int error = dx + dy;
+  const int width = target.mapping().Width(pen.width);
   for (int index = 0; x != endX || y != endY; ++index) {
     bool dot = pen.style != PS_DOT || index % 2 == 0;
-    if (pen.width > 1) {
-      PlotWide(target, x, y, pen.width, ink);
+    if (width > 1) {
+      PlotWide(target, x, y, width, ink);
     } else if (dot) {
       target.Plot(x, y, ink, PixelOp::Copy);
     } else if (fillGaps) {
@@ -77,8 +79,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   const DeviceContext* context = FindDC(dc);
   if (context == nullptr) return CLR_INVALID;
   DrawTarget target(*context);
-  int deviceX = x + target.originX();
-  int deviceY = y + target.originY();
+  int deviceX = target.DeviceX(x);
+  int deviceY = target.DeviceY(y);
   if (!target.Visible(deviceX, deviceY)) return CLR_INVALID;
   DWORD pixel = ColorToDevice(*context, color);
   target.Plot(deviceX, deviceY, pixel, PixelOp::Copy);
@@ -89,8 +91,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   const DeviceContext* context = FindDC(dc);
   if (context == nullptr) return CLR_INVALID;
   DrawTarget target(*context);
-  int deviceX = x + target.originX();
-  int deviceY = y + target.originY();
+  int deviceX = target.DeviceX(x);
+  int deviceY = target.DeviceY(y);
   if (!target.Visible(deviceX, deviceY)) return CLR_INVALID;
   return DeviceToColor(target.surface(), ReadPixel(target.surface(), deviceX, deviceY));
 }

@@ -67,7 +67,7 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 HPEN CreatePen(int style, int width, COLORREF color) {
   if (style != PS_SOLID && style != PS_DOT && style != PS_NULL) style = PS_SOLID;
   // Styled lines are one pixel wide whatever width they ask for, as the platform drew them.
-  if (style == PS_DOT || width < 1) width = 1;
+  if (style == PS_DOT || width < 1) width = 0;
   return AddGdiObject(GdiObject{Pen{style, width, color}});
 }
 

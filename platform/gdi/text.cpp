@@ -33,8 +33,8 @@ RenderedFont* SelectedFont(const DeviceContext& dc) {
 void DrawTextLine(DrawTarget& target, const DeviceContext& dc, RenderedFont& font, int x, int y,
                   std::string_view text, std::span<const BYTE> underlined) {
   const FontMetrics& metrics = font.Metrics();
-  int left = x + target.originX();
-  int top = y + target.originY();
+  int left = target.DeviceX(x);
+  int top = target.DeviceY(y);
   int width = font.Width(text);
   if (dc.backgroundMode == OPAQUE) {
     target.Fill({left, top, left + width, top + metrics.height},

@@ -113,6 +113,9 @@ void HeadlessHost::Run(const ScriptCommand& command) {
       cursor_ = HeldToScreen(command.point);
       pending_.push_back(HostEvent{.type = HostEvent::Type::MouseMove, .point = cursor_});
       break;
+    case Verb::MoveTo:
+      MoveToChild(command);
+      break;
     case Verb::Press:
       QueueButton(HostEvent::Type::ButtonDown, command.button);
       break;
@@ -214,6 +217,21 @@ void HeadlessHost::QueueTypedText(const std::string& characters) {
   }
 }
 
+// The centre of the active window's child, shifted by the command's offset, is reached as a
+// `move` there would reach it.
+void HeadlessHost::MoveToChild(const ScriptCommand& command) {
+  const std::optional<RECT> rect =
+      platform_.activeChildRect ? platform_.activeChildRect(command.childId) : std::nullopt;
+  if (!rect) {
+    FailLine(command.line, "the active window has no child with dialog id " +
+                               std::to_string(static_cast<SHORT>(command.childId)));
+  }
+  const POINT centre{static_cast<SHORT>((rect->left + rect->right) / 2 + command.point.x),
+                     static_cast<SHORT>((rect->top + rect->bottom) / 2 + command.point.y)};
+  cursor_ = HeldToScreen(centre);
+  pending_.push_back(HostEvent{.type = HostEvent::Type::MouseMove, .point = cursor_});
+}
+
 // A screenshot that cannot be written is reported and the run goes on: the program's own work
 // and exit status matter more than one picture.
 void HeadlessHost::Shoot(const ScriptCommand& command) const {
@@ -228,6 +246,17 @@ void HeadlessHost::Shoot(const ScriptCommand& command) const {
                           "the screenshot cannot be written: " + written.error().Line()};
     std::cerr << "brindlemark: " << error.Line() << std::endl;
   }
+}
+
+// Like a line that does not parse, a line that cannot run ends the run with exit status 2; the
+// process ends at once, as at the end of the script.
+void HeadlessHost::FailLine(int line, const std::string& message) const {
+  const std::string text = "brindlemark: script line " + std::to_string(line) + ": " + message;
+  if (atEnd_ == AtScriptEnd::Throw) throw ScriptFailed(text);
+  std::cout.flush();
+  std::cerr << text << std::endl;
+  std::fflush(nullptr);
+  std::_Exit(kScriptFailedStatus);
 }
 
 // The process ends at once, without unwinding: the program is in the middle of its work, and

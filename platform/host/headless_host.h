@@ -18,6 +18,11 @@ enum class AtScriptEnd {
   Throw,        // throw ScriptEnded, so that an in-process test can see it
 };
 
+// A script line that parsed but cannot run (a `moveto` to a child that is not there).
+struct ScriptFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 struct ScriptEnded : std::runtime_error {
   ScriptEnded() : std::runtime_error(kMessage) {}
   static constexpr const char* kMessage =
@@ -27,6 +32,7 @@ struct ScriptEnded : std::runtime_error {
 class HeadlessHost final : public Host {
  public:
   static constexpr int kScriptEndedStatus = 124;
+  static constexpr int kScriptFailedStatus = 2;
 
   HeadlessHost(ScreenFormat format, DWORD startTicks, Script script,
                AtScriptEnd atEnd = AtScriptEnd::ExitProcess);
@@ -38,6 +44,7 @@ class HeadlessHost final : public Host {
   void MoveCursor(POINT point) override { cursor_ = HeldToScreen(point); }
   void ShowPointer(bool visible) override { pointerVisible_ = visible; }
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
+  void ConnectPlatform(PlatformQueries queries) override { platform_ = std::move(queries); }
   // Help has no viewer here: the requests are kept, in order, for the tests to read.
   void ShowHelp(const HelpRequest& request) override { helpRequests_.push_back(request); }
 
@@ -64,8 +71,10 @@ class HeadlessHost final : public Host {
   void QueueKeyStroke(const ScriptCommand& command);
   void QueueButton(HostEvent::Type type, MouseButton button);
   void QueueTypedText(const std::string& characters);
+  void MoveToChild(const ScriptCommand& command);
   void Shoot(const ScriptCommand& command) const;
   [[noreturn]] void EndOfScript() const;
+  [[noreturn]] void FailLine(int line, const std::string& message) const;
 
   Surface screen_;
   DWORD now_;
@@ -80,6 +89,7 @@ class HeadlessHost final : public Host {
   std::vector<TopLevelWindow> windows_;
   std::vector<HelpRequest> helpRequests_;
   AtScriptEnd atEnd_;
+  PlatformQueries platform_;
 };
 
 }  // namespace win16

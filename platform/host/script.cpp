@@ -13,7 +13,7 @@ namespace {
 using Verb = ScriptCommand::Verb;
 
 // What follows a command word.
-enum class Arguments { None, Milliseconds, Point, Button, Key, Text, File };
+enum class Arguments { None, Milliseconds, Point, Child, Button, Key, Text, File };
 
 struct CommandWord {
   std::string_view word;
@@ -21,9 +21,10 @@ struct CommandWord {
   Arguments arguments;
 };
 
-constexpr std::array<CommandWord, 13> kCommands{{
+constexpr std::array<CommandWord, 14> kCommands{{
     {"wait", Verb::Wait, Arguments::Milliseconds},
     {"move", Verb::Move, Arguments::Point},
+    {"moveto", Verb::MoveTo, Arguments::Child},
     {"press", Verb::Press, Arguments::Button},
     {"release", Verb::Release, Arguments::Button},
     {"click", Verb::Click, Arguments::Button},
@@ -136,6 +137,26 @@ SHORT ParseCoordinate(std::string_view text) {
                                             std::numeric_limits<SHORT>::max()));
 }
 
+// A dialog id as templates give it: 0 to 65535, or negative down to -32768 (-1 for the
+// labels).
+WORD ParseChildId(std::string_view text) {
+  const std::optional<int> value = ParseDecimal<int>(text);
+  if (!value || *value < std::numeric_limits<SHORT>::min() ||
+      *value > std::numeric_limits<WORD>::max()) {
+    throw LineError{Quoted(text) + " is not a dialog id (-32768 to 65535)"};
+  }
+  return static_cast<WORD>(*value);
+}
+
+// "ID", or "ID DX DY".
+void ParseChild(const CommandWord& word, std::string_view rest, ScriptCommand& command) {
+  const std::vector<std::string_view> words = SplitWords(rest);
+  const std::size_t count = words.size() <= 1 ? 1 : 3;
+  ExpectWords(word, rest, count, count == 1 ? "a dialog id" : "a dialog id and two numbers DX DY");
+  command.childId = ParseChildId(words[0]);
+  if (count == 3) command.point = POINT{ParseCoordinate(words[1]), ParseCoordinate(words[2])};
+}
+
 MouseButton ParseButton(std::string_view text) {
   for (const NamedButton& named : kButtons) {
     if (SameIgnoringCase(text, named.name)) return named.button;
@@ -238,6 +259,9 @@ ScriptCommand ParseLine(std::string_view line, int number) {
       command.point = POINT{ParseCoordinate(words[0]), ParseCoordinate(words[1])};
       break;
     }
+    case Arguments::Child:
+      ParseChild(word, rest, command);
+      break;
     case Arguments::Button:
       command.button = ParseButton(ExpectWords(word, rest, 1, "a button")[0]);
       break;

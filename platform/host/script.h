@@ -16,6 +16,7 @@ struct ScriptCommand {
   enum class Verb {
     Wait,     // milliseconds
     Move,     // point
+    MoveTo,   // childId, point: the offset from the child's centre
     Press,    // button
     Release,  // button
     Click,    // button
@@ -32,6 +33,7 @@ struct ScriptCommand {
   int line = 0;
   DWORD milliseconds = 0;
   POINT point{};
+  WORD childId = 0;
   MouseButton button = MouseButton::Left;
   WORD virtualKey = 0;
   Modifiers modifiers = 0;

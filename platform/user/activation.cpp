@@ -3,6 +3,7 @@
 #include "user/layout_changes.h"
 #include "user/user_state.h"
 #include "user/visible_region.h"
+#include "user/window_geometry.h"
 #include "user/window_tree.h"
 
 namespace win16 {
@@ -122,6 +123,16 @@ void ProgramActivated() {
   user.active = window;
   Raise(window);
   SendActivation(window, 0, WA_ACTIVE);
+}
+
+std::optional<RECT> ActiveChildRect(WORD id) {
+  const Window* active = LookUpWindow(User().active);
+  if (active == nullptr) return std::nullopt;
+  for (HWND handle : active->children) {
+    const Window* child = LookUpWindow(handle);
+    if (child->id == id) return WindowScreenRect(*child);
+  }
+  return std::nullopt;
 }
 
 }  // namespace win16

@@ -2,6 +2,8 @@
 // the host takes away when another program becomes active and gives back.
 #pragma once
 
+#include <optional>
+
 #include "win16/types.h"
 
 namespace win16 {
@@ -13,6 +15,9 @@ bool ActivateWindow(HWND window, WPARAM how);
 // to the next window in z-order, and the window cannot refuse.
 void ActivateOtherThan(HWND leaving);
 void ProgramActivated();
+// The screen rectangle of the active window's child with dialog id `id`; nullopt when there is
+// no active window or it has no such child.
+std::optional<RECT> ActiveChildRect(WORD id);
 void ProgramDeactivated();
 
 }  // namespace win16

@@ -66,7 +66,10 @@ bool TakeReady(MSG* message, const MessageFilter& filter, Removal removal) {
   const bool taken = TakePosted(message, filter, removal) || TakeQuit(message, filter, removal) ||
                      takeInput() || (TakeWaitingHostEvents() && takeInput()) ||
                      TakePaint(message, filter) || TakeTimerMessage(message, filter, removal);
-  if (taken && removal == Removal::Remove) User().messageTime = message->time;
+  if (taken && removal == Removal::Remove) {
+    User().messageTime = message->time;
+    User().messagePos = message->pt;
+  }
   return taken;
 }
 
@@ -125,4 +128,9 @@ void PostQuitMessage(int exitCode) {
 
 DWORD GetMessageTime() {
   return User().messageTime;
+}
+
+DWORD GetMessagePos() {
+  const POINT pos = User().messagePos;
+  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(pos.x), static_cast<WORD>(pos.y)));
 }

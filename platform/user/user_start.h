@@ -4,8 +4,9 @@
 
 namespace win16 {
 
-// Makes USER's state, fills in GDI's window hooks and registers the classes every program
-// finds there: the controls and the dialog class. GDI must have started.
+// Makes USER's state, fills in GDI's window hooks, registers the classes every program finds
+// there (the controls and the dialog class) and answers the host's questions about windows.
+// GDI must have started.
 void StartUser();
 
 }  // namespace win16

@@ -145,6 +145,7 @@ struct UserState {
   int nextObserverId = 1;
 
   DWORD messageTime = 0;
+  POINT messagePos{};  // the cursor's screen position with the message last taken
   std::optional<InputMessage> madeInput;    // made but not yet taken (a peek left it)
   std::optional<InputMessage> lastKeyDown;  // the key-down last taken
   std::array<BYTE, 256> keyState{};         // 0x80 down, 0x01 toggled

@@ -127,6 +127,49 @@ TEST(HeadlessMouse, ThePlatformMovingTheCursorMakesNoEvent) {
   EXPECT_EQ(Describe(*host.NextEvent(std::nullopt)), "press left 100,479");
 }
 
+// The platform answers where the active window's children are: child 7 spans (100, 50) to
+// (121, 81), and no other child is there.
+HeadlessHost HostWithChild(std::string_view script) {
+  HeadlessHost host = HostWith(script);
+  host.ConnectPlatform(PlatformQueries{.activeChildRect = [](WORD id) -> std::optional<RECT> {
+    if (id != 7) return std::nullopt;
+    return RECT{100, 50, 121, 81};
+  }});
+  return host;
+}
+
+TEST(HeadlessMouse, MoveToGoesToTheCentreOfTheChildShiftedAndHeldToTheScreen) {
+  HeadlessHost host = HostWithChild("moveto 7\nmoveto 7 -3 20\nmoveto 7 1000 0\nclick left\n");
+  Events events;
+  while (!host.ScriptUsedUp()) events.push_back(Describe(host.NextEvent(std::nullopt).value()));
+  EXPECT_EQ(events, (Events{"move 110,65", "move 107,85", "move 639,65", "press left 639,65",
+                            "release left 639,65"}));
+}
+
+TEST(HeadlessMouse, MoveToAChildThatIsNotThereFailsAtItsLine) {
+  HeadlessHost host = HostWithChild("activate\nmoveto 8\n");
+  host.NextEvent(std::nullopt);
+  EXPECT_THROW(
+      {
+        try {
+          host.NextEvent(std::nullopt);
+        } catch (const ScriptFailed& failure) {
+          EXPECT_STREQ(failure.what(),
+                       "brindlemark: script line 2: the active window has no child with dialog "
+                       "id 8");
+          throw;
+        }
+      },
+      ScriptFailed);
+  EXPECT_EXIT(
+      {
+        HeadlessHost process(kScreen, 0, Parsed("moveto -1"));
+        process.NextEvent(std::nullopt);
+      },
+      ::testing::ExitedWithCode(2),
+      "script line 1: the active window has no child with dialog id -1");
+}
+
 TEST(HeadlessActivation, ComesAndGoesOnCommand) {
   EXPECT_EQ(EventsOf("deactivate\nactivate"), (Events{"deactivate", "activate"}));
 }

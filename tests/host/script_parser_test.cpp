@@ -33,6 +33,7 @@ TEST_P(ParsesLine, IntoItsCommand) {
   EXPECT_EQ(command.milliseconds, line.expected.milliseconds);
   EXPECT_EQ(command.point.x, line.expected.point.x);
   EXPECT_EQ(command.point.y, line.expected.point.y);
+  EXPECT_EQ(command.childId, line.expected.childId);
   EXPECT_EQ(command.button, line.expected.button);
   EXPECT_EQ(command.virtualKey, line.expected.virtualKey);
   EXPECT_EQ(command.modifiers, line.expected.modifiers);
@@ -52,6 +53,12 @@ ScriptCommand Milliseconds(Verb verb, DWORD milliseconds) {
 ScriptCommand At(SHORT x, SHORT y) {
   ScriptCommand command = Make(Verb::Move);
   command.point = POINT{x, y};
+  return command;
+}
+ScriptCommand ToChild(WORD id, SHORT dx = 0, SHORT dy = 0) {
+  ScriptCommand command = Make(Verb::MoveTo);
+  command.childId = id;
+  command.point = POINT{dx, dy};
   return command;
 }
 ScriptCommand Button(Verb verb, MouseButton button) {
@@ -79,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"wait 4294967295", Milliseconds(Verb::Wait, 4294967295u)},
         GoodLine{"hold 20", Milliseconds(Verb::Hold, 20)}, GoodLine{"move 10 20", At(10, 20)},
         GoodLine{"move -5 99999", At(-5, 32767)}, GoodLine{"move -2147483648 0", At(-32768, 0)},
-        GoodLine{"\tmove   1\t2  ", At(1, 2)},
+        GoodLine{"\tmove   1\t2  ", At(1, 2)}, GoodLine{"moveto 201", ToChild(201)},
+        GoodLine{"MoveTo 201 0 -6", ToChild(201, 0, -6)},
+        GoodLine{"moveto -1 3 4", ToChild(0xFFFF, 3, 4)}, GoodLine{"moveto 65535", ToChild(65535)},
         GoodLine{"press left", Button(Verb::Press, MouseButton::Left)},
         GoodLine{"release right", Button(Verb::Release, MouseButton::Right)},
         GoodLine{"click middle", Button(Verb::Click, MouseButton::Middle)},
@@ -165,6 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"move 1 2 3", 1, "too many arguments for 'move': '3'"},
         BadScript{"move 1 y", 1, "'y' is not a whole number"},
         BadScript{"move 9999999999 0", 1, "'9999999999' is not a whole number"},
+        BadScript{"moveto", 1, "'moveto' needs a dialog id"},
+        BadScript{"moveto 201 5", 1, "'moveto' needs a dialog id and two numbers DX DY"},
+        BadScript{"moveto 201 5 6 7", 1, "too many arguments for 'moveto': '7'"},
+        BadScript{"moveto ok", 1, "'ok' is not a dialog id (-32768 to 65535)"},
+        BadScript{"moveto 65536", 1, "'65536' is not a dialog id (-32768 to 65535)"},
+        BadScript{"moveto 1 x 0", 1, "'x' is not a whole number"},
         BadScript{"press", 1, "'press' needs a button"},
         BadScript{"click double", 1, "unknown mouse button 'double' (left, right or middle)"},
         BadScript{"key", 1, "'key' needs a key name"},

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "arrow/arrow_control.h"
 #include "frame/saver_main.h"
 #include "frame/saver_window.h"
 #include "password/change_password.h"
@@ -70,6 +71,14 @@ const std::vector<InitialValue> kInitialValues{
     InitialValue(RetypePasswordLabel),
     InitialValue(StoredPassword),
     InitialValue(HelpStarted),
+    InitialValue(TrackedPress),
+    InitialValue(ArrowParent),
+    InitialValue(UpperHalfRect),
+    InitialValue(LowerHalfRect),
+    InitialValue(InvertedHalf),
+    InitialValue(RepeatThunk),
+    InitialValue(TrackedArrow),
+    InitialValue(EndScrollOwed),
 };
 
 }  // namespace

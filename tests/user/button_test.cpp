@@ -1,5 +1,5 @@
 // The push button: its pressed look while the mouse or Space holds it, and when that makes a
-// click.
+// click. The check box: what changes its check.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +83,51 @@ TEST_F(PushButton, SpaceOnTheFocusedButtonClicksWhenItGoesUp) {
     // Just before the Space goes up the button looks pressed, unless the focus has left it.
     EXPECT_EQ(outcome.pushed, std::vector<bool>{c.clicks == std::vector<WPARAM>{IDOK}}) << c.what;
   }
+}
+
+constexpr int kCheckBoxId = 300;  // `moveto 300` in the scripts below
+
+// The edit dialog with a check box of `type` under the edit field.
+ModuleDefinition ModuleWithCheckBox(DWORD type) {
+  DialogTemplate dialog = EditDialogTemplate();
+  dialog.items.push_back(DialogItem{"button", "Password protected", kCheckBoxId, 13, 27, 90, 10,
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | type});
+  return ModuleWithDialogs({dialog});
+}
+
+// The check after each click of the box, and the dialog's result.
+std::pair<std::vector<LRESULT>, int> RunCheckBox(const TestPlatform& platform, LRESULT initial,
+                                                 std::string_view keys) {
+  std::vector<LRESULT> checks;
+  const DialogRun run = RunDialog(
+      platform, kEditDialog, "",
+      [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<BOOL> {
+        const HWND box = GetDlgItem(dialog, kCheckBoxId);
+        if (message == WM_INITDIALOG) {
+          SendMessage(box, BM_SETCHECK, initial, 0);
+          platform.Append("moveto 300\nclick left\n" + std::string(keys));
+        }
+        if (message == WM_COMMAND && wParam == kCheckBoxId && HIWORD(lParam) == BN_CLICKED) {
+          checks.push_back(SendMessage(box, BM_GETCHECK, 0, 0));
+        }
+        return std::nullopt;
+      });
+  return {checks, run.result};
+}
+
+TEST(CheckBox, AnAutomaticBoxTogglesOnEveryClickAndSpaceAndEnterStillMeansOk) {
+  TestPlatform platform(PlatformSetup{.module = ModuleWithCheckBox(BS_AUTOCHECKBOX)});
+  // The click focuses the box; Space clicks it again; Enter goes to the default button.
+  const auto [checks, result] = RunCheckBox(platform, 0, "key SPACE\nkey RETURN\n");
+  EXPECT_EQ(checks, (std::vector<LRESULT>{1, 0}));
+  EXPECT_EQ(result, IDOK);
+}
+
+TEST(CheckBox, APlainBoxKeepsTheCheckItIsGiven) {
+  TestPlatform platform(PlatformSetup{.module = ModuleWithCheckBox(BS_CHECKBOX)});
+  const auto [checks, result] = RunCheckBox(platform, 1, "key ESCAPE\n");
+  EXPECT_EQ(checks, (std::vector<LRESULT>{1}));
+  EXPECT_EQ(result, IDCANCEL);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The mouse: which window its messages go to, their parameters, double-clicks, activation by a
 // click, the caption.
+#include <tuple>
+
 #include "support/dialog_fixture.h"
 #include "user/user_fixture.h"
 
@@ -100,6 +102,47 @@ TEST_F(Mouse, TheCaptureGetsEveryMoveInItsClientCoordinates) {
   spy_.Clear();
   Run(MoveTo(6, 6));
   EXPECT_TRUE(spy_.Messages().empty()) << "the desktop's area is no window of the program";
+}
+
+TEST_F(Mouse, TheCaptureEndsWithItsWindow) {
+  const HWND child = MakeChild(window_, {0, 0, 20, 20});
+  SetCapture(child);
+  DestroyWindow(child);
+  EXPECT_EQ(GetCapture(), 0);
+}
+
+// Each message handled knows where the cursor was when it was taken, a timer's too.
+TEST_F(Mouse, GetMessagePosIsTheCursorWhenTheMessageWasTaken) {
+  std::vector<std::pair<UINT, DWORD>> seen;
+  Handle(window_, [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_MOUSEMOVE || message == WM_TIMER) seen.emplace_back(message, GetMessagePos());
+    return std::nullopt;
+  });
+  SetTimer(window_, 1, 100, nullptr);
+  Run(MoveTo(50, 40) + "wait 100\n" + MoveTo(0, 300));
+  EXPECT_EQ(seen, (std::vector<std::pair<UINT, DWORD>>{{WM_MOUSEMOVE, MAKELONG(50, 40)},
+                                                       {WM_TIMER, MAKELONG(50, 40)}}));
+  SetCapture(window_);
+  Run(MoveTo(3, 310));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen.back(), (std::pair<UINT, DWORD>{WM_MOUSEMOVE, MAKELONG(3, 310)}))
+      << "screen coordinates, outside the window too";
+}
+
+TEST(Rectangles, PtInRectTakesLeftAndTopAndLeavesRightAndBottom) {
+  const RECT rect{-21, 100, 10, 121};
+  struct Case {
+    POINT point;
+    BOOL inside;
+  };
+  for (const Case& c : {Case{{-21, 100}, TRUE}, Case{{9, 120}, TRUE}, Case{{10, 110}, FALSE},
+                        Case{{0, 121}, FALSE}, Case{{-22, 110}, FALSE}, Case{{0, 99}, FALSE}}) {
+    EXPECT_EQ(PtInRect(&rect, c.point), c.inside) << c.point.x << ", " << c.point.y;
+  }
+  RECT copy{};
+  EXPECT_TRUE(CopyRect(&copy, &rect));
+  EXPECT_EQ(std::tie(copy.left, copy.top, copy.right, copy.bottom),
+            std::tie(rect.left, rect.top, rect.right, rect.bottom));
 }
 
 TEST_F(Mouse, ADisabledChildsMessagesGoToItsParent) {

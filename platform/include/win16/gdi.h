@@ -47,6 +47,10 @@ constexpr int PS_SOLID = 0;
 constexpr int PS_DOT = 2;
 constexpr int PS_NULL = 5;
 
+// Mapping modes.
+constexpr int MM_TEXT = 1;
+constexpr int MM_ANISOTROPIC = 8;
+
 // Device capabilities.
 constexpr int HORZRES = 8;
 constexpr int VERTRES = 10;
@@ -202,6 +206,9 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 void InvertRect(HDC dc, const RECT* rect);
 void DrawFocusRect(HDC dc, const RECT* rect);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+// Filled with the brush (alternate rule) and outlined with the pen, the last point joined to
+// the first.
+BOOL Polygon(HDC dc, const POINT* points, int count);
 DWORD MoveTo(HDC dc, int x, int y);
 BOOL LineTo(HDC dc, int x, int y);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
@@ -210,6 +217,17 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
             int sourceY, DWORD rop);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+
+// Coordinate mapping. Drawing takes logical coordinates: lines, polygons, rectangles and
+// pixels are mapped whole; text, icons and block transfers have their position mapped and keep
+// their size in device pixels. The origin and extent setters return the previous value as x in
+// the low word and y in the high word.
+int SetMapMode(HDC dc, int mode);
+int GetMapMode(HDC dc);
+DWORD SetWindowOrg(HDC dc, int x, int y);
+DWORD SetWindowExt(HDC dc, int x, int y);
+DWORD SetViewportOrg(HDC dc, int x, int y);
+DWORD SetViewportExt(HDC dc, int x, int y);
 
 // Text.
 COLORREF SetTextColor(HDC dc, COLORREF color);

@@ -120,6 +120,10 @@ constexpr WORD EN_MAXTEXT = 0x0501;
 // Button styles, messages and notifications.
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+constexpr DWORD BS_CHECKBOX = 0x0002;
+constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
+constexpr UINT BM_GETCHECK = WM_USER + 0;
+constexpr UINT BM_SETCHECK = WM_USER + 1;
 constexpr UINT BM_GETSTATE = WM_USER + 2;
 constexpr UINT BM_SETSTATE = WM_USER + 3;
 constexpr UINT BM_SETSTYLE = WM_USER + 4;
@@ -250,6 +254,10 @@ HWND GetDesktopWindow();
 HWND WindowFromPoint(POINT point);
 int GetClassName(HWND window, LPSTR buffer, int size);
 
+// Rectangles: left and top inside, right and bottom outside.
+BOOL CopyRect(RECT* destination, const RECT* source);
+BOOL PtInRect(const RECT* rect, POINT point);
+
 // Pointers handed over in a long parameter (the CREATESTRUCT of WM_NCCREATE and WM_CREATE, the
 // RECT of WM_NCCALCSIZE, the text of WM_SETTEXT and WM_GETTEXT, the MSG given to a message
 // filter) travel as a number that stands for the pointer while the call that hands it over
@@ -275,6 +283,9 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 UINT RegisterWindowMessage(LPCSTR name);
 DWORD GetMessageTime();
+// The cursor's screen position when the message being handled was taken from the queue: x in
+// the low word, y in the high word.
+DWORD GetMessagePos();
 constexpr UINT PM_NOREMOVE = 0;
 constexpr UINT PM_REMOVE = 1;
 

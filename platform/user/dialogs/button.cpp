@@ -1,5 +1,6 @@
-// The push button: pressed while the mouse holds it inside or Space is down, BN_CLICKED when
-// the press ends on it, and the thick frame when it is the dialog's default.
+// Push buttons and check boxes: pressed while the mouse holds them inside or Space is down,
+// BN_CLICKED when the press ends on them. A push button shows the thick frame when it is the
+// dialog's default; an automatic check box changes its check with every click.
 #include <algorithm>
 
 #include "user/control_paint.h"
@@ -12,6 +13,9 @@ namespace {
 constexpr DWORD kButtonTypeMask = 0x000F;
 constexpr LRESULT kStatePushed = 0x0004;
 constexpr LRESULT kStateFocus = 0x0008;
+// The check box's square, and the gap between it and the text.
+constexpr int kCheckBoxSize = 12;
+constexpr int kCheckBoxGap = 4;
 
 struct ButtonControl : ControlState {
   HFONT font = 0;
@@ -19,10 +23,74 @@ struct ButtonControl : ControlState {
   bool focused = false;
   bool mouseHeld = false;  // the left button went down on it and is still down
   bool spaceHeld = false;
+  bool checked = false;
 };
 
+DWORD ButtonType(HWND window) {
+  return GetWindowLong(window, GWL_STYLE) & kButtonTypeMask;
+}
+
 bool IsDefaultStyle(HWND window) {
-  return (GetWindowLong(window, GWL_STYLE) & kButtonTypeMask) == BS_DEFPUSHBUTTON;
+  return ButtonType(window) == BS_DEFPUSHBUTTON;
+}
+
+bool IsCheckBox(HWND window) {
+  return ButtonType(window) == BS_CHECKBOX || ButtonType(window) == BS_AUTOCHECKBOX;
+}
+
+// The button's text in `area`, with the focus rectangle round it (kept inside `area`) while
+// the button has the focus.
+void DrawButtonText(HWND window, const ButtonControl& button, HDC dc, const RECT& area,
+                    UINT format) {
+  char text[256];
+  const int length = GetWindowText(window, text, sizeof text);
+  const TextTone tone = IsWindowEnabled(window) ? TextTone::Normal : TextTone::Greyed;
+  const RECT drawn = DrawControlText(dc, std::string_view(text, length), area,
+                                     format | DT_VCENTER | DT_SINGLELINE, tone);
+  if (button.focused && length > 0) {
+    const RECT around{static_cast<SHORT>(std::max<int>(drawn.left - 2, area.left)),
+                      static_cast<SHORT>(std::max<int>(drawn.top - 1, area.top)),
+                      static_cast<SHORT>(std::min<int>(drawn.right + 2, area.right)),
+                      static_cast<SHORT>(std::min<int>(drawn.bottom + 1, area.bottom))};
+    DrawFocusRect(dc, &around);
+  }
+}
+
+void PaintPushButton(HWND window, const ButtonControl& button, HDC dc, const RECT& client,
+                     HBRUSH background) {
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  const RECT face =
+      DrawPushButton(dc, client, IsDefaultStyle(window) ? ButtonFrame::Default : ButtonFrame::Plain,
+                     button.pushed ? ButtonPress::Down : ButtonPress::Up, background);
+  DrawButtonText(window, button, dc, face, DT_CENTER);
+}
+
+// A square with a black frame at the left, twice as thick while pressed, crossed when
+// checked; the text beside it.
+void PaintCheckBox(HWND window, const ButtonControl& button, HDC dc, const RECT& client,
+                   HBRUSH background) {
+  FillRect(dc, &client, background);
+  const auto top = static_cast<SHORT>((client.top + client.bottom - kCheckBoxSize) / 2);
+  const RECT box{client.left, top, static_cast<SHORT>(client.left + kCheckBoxSize),
+                 static_cast<SHORT>(top + kCheckBoxSize)};
+  FillRect(dc, &box, SystemColorBrush(COLOR_WINDOW));
+  const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  FrameRect(dc, &box, black);
+  if (button.pushed) {
+    const RECT inner{static_cast<SHORT>(box.left + 1), static_cast<SHORT>(box.top + 1),
+                     static_cast<SHORT>(box.right - 1), static_cast<SHORT>(box.bottom - 1)};
+    FrameRect(dc, &inner, black);
+  }
+  if (button.checked) {
+    SelectionScope pen(dc, GetStockObject(BLACK_PEN));
+    MoveTo(dc, box.left, box.top);
+    LineTo(dc, box.right, box.bottom);
+    MoveTo(dc, box.right - 1, box.top);
+    LineTo(dc, box.left - 1, box.bottom);
+  }
+  const RECT label{static_cast<SHORT>(box.right + kCheckBoxGap), client.top, client.right,
+                   client.bottom};
+  DrawButtonText(window, button, dc, label, DT_LEFT);
 }
 
 void Paint(HWND window, const ButtonControl& button) {
@@ -30,22 +98,17 @@ void Paint(HWND window, const ButtonControl& button) {
   const HDC dc = paint.dc();
   SelectionScope font(dc, ControlFontOrSystem(button.font));
   const HBRUSH background = PrepareControlColors(window, dc, CTLCOLOR_BTN);
-  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  const RECT face = DrawPushButton(
-      dc, paint.client(), IsDefaultStyle(window) ? ButtonFrame::Default : ButtonFrame::Plain,
-      button.pushed ? ButtonPress::Down : ButtonPress::Up, background);
-  char text[256];
-  const int length = GetWindowText(window, text, sizeof text);
-  const TextTone tone = IsWindowEnabled(window) ? TextTone::Normal : TextTone::Greyed;
-  const RECT drawn = DrawControlText(dc, std::string_view(text, length), face,
-                                     DT_CENTER | DT_VCENTER | DT_SINGLELINE, tone);
-  if (button.focused && length > 0) {
-    const RECT around{static_cast<SHORT>(std::max<int>(drawn.left - 2, face.left)),
-                      static_cast<SHORT>(std::max<int>(drawn.top - 1, face.top)),
-                      static_cast<SHORT>(std::min<int>(drawn.right + 2, face.right)),
-                      static_cast<SHORT>(std::min<int>(drawn.bottom + 1, face.bottom))};
-    DrawFocusRect(dc, &around);
+  if (IsCheckBox(window)) {
+    PaintCheckBox(window, button, dc, paint.client(), background);
+  } else {
+    PaintPushButton(window, button, dc, paint.client(), background);
   }
+}
+
+void SetCheck(HWND window, ButtonControl& button, bool checked) {
+  if (button.checked == checked) return;
+  button.checked = checked;
+  InvalidateRect(window, nullptr, FALSE);
 }
 
 void ShowPushed(HWND window, ButtonControl& button, bool pushed) {
@@ -66,7 +129,9 @@ bool Inside(HWND window, LPARAM point) {
 void Release(HWND window, ButtonControl& button) {
   const bool clicked = button.pushed;
   ShowPushed(window, button, false);
-  if (clicked) NotifyParent(window, BN_CLICKED);
+  if (!clicked) return;
+  if (ButtonType(window) == BS_AUTOCHECKBOX) SetCheck(window, button, !button.checked);
+  NotifyParent(window, BN_CLICKED);
 }
 
 void OnButtonDown(HWND window, ButtonControl& button) {
@@ -133,6 +198,7 @@ LRESULT HandleMessage(HWND window, ButtonControl& button, UINT message, WPARAM w
     case WM_GETFONT:
       return button.font;
     case WM_GETDLGCODE:
+      if (IsCheckBox(window)) return DLGC_BUTTON;
       return DLGC_BUTTON | (IsDefaultStyle(window) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case WM_SETTEXT:
     case WM_ENABLE: {
@@ -158,8 +224,14 @@ LRESULT HandleMessage(HWND window, ButtonControl& button, UINT message, WPARAM w
     case WM_KEYUP:
       OnKey(window, button, message, wParam);
       return 0;
+    case BM_GETCHECK:
+      return button.checked ? 1 : 0;
+    case BM_SETCHECK:
+      SetCheck(window, button, wParam != 0);
+      return 0;
     case BM_GETSTATE:
-      return (button.pushed ? kStatePushed : 0) | (button.focused ? kStateFocus : 0);
+      return (button.checked ? 1 : 0) | (button.pushed ? kStatePushed : 0) |
+             (button.focused ? kStateFocus : 0);
     case BM_SETSTATE:
       ShowPushed(window, button, wParam != 0);
       return 0;

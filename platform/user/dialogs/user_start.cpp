@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "gdi/gdi_state.h"
+#include "user/activation.h"
 #include "user/dialogs/dialog_controls.h"
 #include "user/palette_events.h"
 #include "user/user_state.h"
@@ -16,6 +17,7 @@ void StartUser() {
       .systemPaletteChanged = SystemPaletteChanged,
   };
   RegisterDialogManagerClasses();
+  Ctx().host->ConnectPlatform(PlatformQueries{.activeChildRect = ActiveChildRect});
 }
 
 }  // namespace win16

@@ -1,0 +1,312 @@
+// The "cpArrow" spin control on the headless host: its halves, the codes each press sends, the
+// repeat timing, the highlight following the cursor, and presses that end without their
+// release.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "arrow/arrow_control.h"
+#include "core/context.h"
+#include "frame/saver_main.h"
+#include "support/dialog_fixture.h"
+#include "support/module_state.h"
+
+namespace win16 {
+namespace {
+
+constexpr WORD kArrowId = 201;
+constexpr LPCSTR kParentClass = "ArrowTestParent";
+
+struct Notice {
+  WPARAM code;
+  DWORD time;
+  LPARAM lParam;
+};
+
+class ArrowControl : public ModuleTest {
+ protected:
+  ArrowControl() { Start({50, 50, 250, 200}); }
+  ~ArrowControl() override { current_ = nullptr; }
+
+  // A parent window at `rect` with a 15 x 21 control whose window spans screen rows 100 to 120.
+  void Start(RECT rect) {
+    current_ = this;
+    notices_.clear();
+    InstanceHandle = platform().instance();
+    EXPECT_NE(RegisterArrowControlClass(InstanceHandle), 0);
+    WNDCLASS parentClass{};
+    parentClass.lpfnWndProc = ParentProc;
+    parentClass.hInstance = InstanceHandle;
+    parentClass.hbrBackground = COLOR_WINDOW + 1;
+    parentClass.lpszClassName = kParentClass;
+    RegisterClass(&parentClass);
+    parent_ =
+        CreateWindow(kParentClass, "", WS_POPUP | WS_VISIBLE, rect.left, rect.top,
+                     rect.right - rect.left, rect.bottom - rect.top, 0, 0, InstanceHandle, nullptr);
+    arrow_ = MakeArrow(100 - rect.left, 100 - rect.top, 15, 21);
+    Run("");
+  }
+
+  HWND MakeArrow(int x, int y, int width, int height) {
+    return CreateWindow(kArrowClassName, "", WS_CHILD | WS_VISIBLE, x, y, width, height, parent_,
+                        kArrowId, InstanceHandle, nullptr);
+  }
+
+  static LRESULT ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_VSCROLL && current_ != nullptr) {
+      current_->notices_.push_back({wParam, GetTickCount(), lParam});
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+  }
+
+  // Runs the message loop while `script` lasts; a button may stay down after it.
+  void Run(const std::string& script) {
+    platform().Append(script);
+    MSG message;
+    try {
+      while (GetMessage(&message, 0, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+      }
+    } catch (const ScriptEnded&) {
+    }
+  }
+
+  std::vector<WPARAM> Codes() const {
+    std::vector<WPARAM> codes;
+    for (const Notice& notice : notices_) codes.push_back(notice.code);
+    return codes;
+  }
+
+  // Whether the half shows inverted, seen at a pixel of the face near its outer corner.
+  bool Inverted(int half) {
+    const int y = half == kUpperHalf ? 101 : 119;
+    const RGBQUAD seen = platform().screen().ColorAt(101, y);
+    const DWORD face = GetSysColor(COLOR_BTNFACE);
+    return seen.rgbRed != GetRValue(face) || seen.rgbGreen != GetGValue(face);
+  }
+
+  static inline ArrowControl* current_ = nullptr;
+  HWND parent_ = 0;
+  HWND arrow_ = 0;
+  std::vector<Notice> notices_;
+};
+
+const std::string kOnUpper = MoveTo(107, 104);
+const std::string kOnLower = MoveTo(107, 116);
+const std::string kOnSplitRow = MoveTo(107, 110);
+const std::string kOutside = MoveTo(160, 104);
+
+TEST_F(ArrowControl, TheHalvesSplitAtTheMiddleRowTruncatedTowardZero) {
+  struct Case {
+    RECT parent;  // the control lies at screen (100, 100) in every parent but the last
+    SHORT top, bottom, upperBottom, lowerTop;
+  };
+  for (const Case& c :
+       {Case{{50, 50, 250, 200}, 100, 121, 110, 111}, Case{{50, -150, 250, 0}, -21, 0, -10, -9}}) {
+    Restart({});
+    Start(c.parent);
+    if (c.top < 0) MoveWindow(arrow_, 50, 129, 15, 21, TRUE);
+    SendMessage(arrow_, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_EQ(UpperHalfRect.top, c.top);
+    EXPECT_EQ(UpperHalfRect.bottom, c.upperBottom);
+    EXPECT_EQ(LowerHalfRect.top, c.lowerTop);
+    EXPECT_EQ(LowerHalfRect.bottom, c.bottom);
+    EXPECT_EQ(UpperHalfRect.right - UpperHalfRect.left, 15) << "both halves are full width";
+    SendMessage(arrow_, WM_LBUTTONUP, 0, 0);
+  }
+}
+
+TEST_F(ArrowControl, EachPressSendsTheCodeOfItsButtonAndHalf) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::vector<WPARAM> codes;
+  };
+  const Case cases[] = {
+      {"left, upper", kOnUpper + "click left\n", {SB_LINEUP, SB_ENDSCROLL}},
+      {"left, lower", kOnLower + "click left\n", {SB_LINEDOWN, SB_ENDSCROLL}},
+      {"right, upper", kOnUpper + "click right\n", {SB_PAGEUP, SB_ENDSCROLL}},
+      {"right, lower", kOnLower + "click right\n", {SB_PAGEDOWN, SB_ENDSCROLL}},
+      {"Shift, left, upper", kOnUpper + "keydown SHIFT\nclick left\n", {SB_TOP, SB_ENDSCROLL}},
+      {"Shift, left, lower", kOnLower + "keydown SHIFT\nclick left\n", {SB_BOTTOM, SB_ENDSCROLL}},
+      {"Shift, right, upper",
+       kOnUpper + "keydown SHIFT\nclick right\n",
+       {SB_THUMBPOSITION, SB_ENDSCROLL}},
+      {"Shift, right, lower",
+       kOnLower + "keydown SHIFT\nclick right\n",
+       {SB_THUMBTRACK, SB_ENDSCROLL}},
+      {"left, the split row", kOnSplitRow + "click left\n", {SB_ENDSCROLL}},
+      {"a quick second click is another press",
+       kOnUpper + "click left\nclick left\n",
+       {SB_LINEUP, SB_ENDSCROLL, SB_LINEUP, SB_ENDSCROLL}},
+  };
+  for (const Case& c : cases) {
+    Restart({});
+    Start({50, 50, 250, 200});
+    Run(c.script + "keyup SHIFT\n");
+    EXPECT_EQ(Codes(), c.codes) << c.what;
+    for (const Notice& notice : notices_) {
+      EXPECT_EQ(notice.lParam, MAKELPARAM(kArrowId, arrow_)) << c.what;
+    }
+  }
+}
+
+TEST_F(ArrowControl, DoubleClickMessagesSendTheJumpPairOnTheHalvesOfTheLatestPress) {
+  Run(kOnUpper + "click left\n" + MoveTo(107, 150));
+  notices_.clear();
+  SendMessage(arrow_, WM_RBUTTONDBLCLK, 0, 0);  // the cursor of the message last taken: below
+  Run(kOnUpper);
+  SendMessage(arrow_, WM_RBUTTONDBLCLK, 0, 0);
+  SendMessage(arrow_, WM_LBUTTONDBLCLK, 0, 0);
+  EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_ENDSCROLL, SB_THUMBPOSITION, SB_ENDSCROLL, SB_TOP,
+                                          SB_ENDSCROLL}));
+  EXPECT_EQ(TrackedPress, 0) << "the pair tracks nothing";
+}
+
+TEST_F(ArrowControl, RepeatsComeAfter200MsThenEvery50Ms) {
+  Run(kOnUpper + "wait 7\npress left\nwait 1000\nrelease left\n");
+  ASSERT_EQ(notices_.size(), 19u);  // the press, 17 repeats in the second, the end
+  const DWORD pressed = notices_.front().time;
+  EXPECT_EQ(pressed, 7u);
+  EXPECT_EQ(notices_[1].time - pressed, 200u);
+  for (std::size_t i = 2; i < 18; ++i) {
+    EXPECT_EQ(notices_[i].time - notices_[i - 1].time, 50u) << "repeat " << i;
+  }
+  for (std::size_t i = 0; i < 18; ++i) EXPECT_EQ(notices_[i].code, SB_LINEUP) << i;
+  EXPECT_EQ(notices_.back().code, SB_ENDSCROLL);
+  EXPECT_EQ(notices_.back().time, pressed + 1000);
+}
+
+TEST_F(ArrowControl, TheHighlightAndTheRepeatsFollowTheCursor) {
+  Run(kOnUpper + "press left\n");
+  EXPECT_TRUE(Inverted(kUpperHalf));
+  EXPECT_FALSE(Inverted(kLowerHalf));
+  Run(kOnLower);
+  EXPECT_FALSE(Inverted(kUpperHalf));
+  EXPECT_TRUE(Inverted(kLowerHalf));
+  Run("wait 200\n");
+  EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEUP, SB_LINEDOWN}));
+
+  Run(kOutside);
+  EXPECT_FALSE(Inverted(kUpperHalf));
+  EXPECT_FALSE(Inverted(kLowerHalf));
+  Run("wait 100\n");
+  EXPECT_EQ(notices_.size(), 2u) << "nothing is sent off both halves";
+  EXPECT_NE(RepeatThunk, nullptr) << "but the timer goes on";
+
+  Run(kOnSplitRow);
+  EXPECT_FALSE(Inverted(kUpperHalf) || Inverted(kLowerHalf));
+  Run(kOnUpper + "wait 50\n");
+  EXPECT_TRUE(Inverted(kUpperHalf));
+  Run("release left\n");
+  EXPECT_FALSE(Inverted(kUpperHalf) || Inverted(kLowerHalf));
+  EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEUP, SB_LINEDOWN, SB_LINEUP, SB_ENDSCROLL}));
+  EXPECT_EQ(RepeatThunk, nullptr);
+}
+
+TEST_F(ArrowControl, TheOtherButtonIsPassedOverDuringAPress) {
+  Run(kOnUpper + "press left\npress right\nrelease right\n");
+  EXPECT_EQ(TrackedPress, WM_LBUTTONDOWN);
+  EXPECT_TRUE(Inverted(kUpperHalf));
+  Run("release left\n");
+  EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEUP, SB_ENDSCROLL}));
+  EXPECT_EQ(TrackedPress, 0);
+}
+
+TEST_F(ArrowControl, AShiftPressKeepsItsHighlightUntilTheReleaseWhichSendsNothing) {
+  Run(kOnLower + "keydown SHIFT\npress left\nwait 500\n");
+  EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_BOTTOM, SB_ENDSCROLL}));
+  EXPECT_TRUE(Inverted(kLowerHalf));
+  EXPECT_EQ(GetCapture(), arrow_);
+  Run("release left\nkeyup SHIFT\n");
+  EXPECT_EQ(notices_.size(), 2u);
+  EXPECT_FALSE(Inverted(kLowerHalf));
+  EXPECT_EQ(GetCapture(), 0);
+}
+
+TEST_F(ArrowControl, APressWhoseControlGoesAwayOrLosesTheCaptureEndsAndTheNextOneWorks) {
+  struct Case {
+    const char* what;
+    std::function<void()> interrupt;
+    std::vector<WPARAM> codesAfter;
+  };
+  const Case cases[] = {
+      {"destroyed", [this] { DestroyWindow(arrow_); }, {SB_LINEUP}},
+      {"capture taken", [this] { SetCapture(parent_); }, {SB_LINEUP, SB_ENDSCROLL}},
+  };
+  for (const Case& c : cases) {
+    Restart({});
+    Start({50, 50, 250, 200});
+    Run(kOnUpper + "press left\n");
+    c.interrupt();
+    Run("wait 300\nrelease left\n");
+    EXPECT_EQ(Codes(), c.codesAfter) << c.what;
+    EXPECT_EQ(TrackedPress, 0) << c.what;
+    EXPECT_EQ(RepeatThunk, nullptr) << c.what;
+
+    ReleaseCapture();
+    if (!IsWindow(arrow_)) arrow_ = MakeArrow(50, 50, 15, 21);
+    notices_.clear();
+    Run(kOnLower + "click left\n");
+    EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL})) << c.what;
+  }
+}
+
+TEST_F(ArrowControl, APressWithoutARepeatTimerStillEndsItsSeries) {
+  for (Fault fault : {Fault::SetTimer, Fault::ProcInstance}) {
+    Restart({});
+    Start({50, 50, 250, 200});
+    Ctx().faults.Inject(fault);
+    Run(kOnUpper + "press left\nwait 300\nrelease left\n");
+    EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEUP, SB_ENDSCROLL}));
+    EXPECT_EQ(RepeatThunk, nullptr);
+  }
+}
+
+TEST_F(ArrowControl, MakeArrowWidthOddWidensAnEvenControlByOnePixelOnTheRight) {
+  struct Case {
+    int width;
+    SHORT answer;
+    int widthAfter;
+  };
+  for (const Case& c : {Case{20, 0, 21}, Case{21, 1, 21}}) {
+    MoveWindow(arrow_, 30, 40, c.width, 33, TRUE);
+    EXPECT_EQ(MakeArrowWidthOdd(arrow_), c.answer) << c.width;
+    RECT rect;
+    GetWindowRect(arrow_, &rect);
+    EXPECT_EQ(rect.left, 80) << c.width;
+    EXPECT_EQ(rect.top, 90) << c.width;
+    EXPECT_EQ(rect.right - rect.left, c.widthAfter) << c.width;
+    EXPECT_EQ(rect.bottom - rect.top, 33) << c.width;
+  }
+}
+
+TEST_F(ArrowControl, RegistersItsClassOnceAndAnswersZeroWhenRefused) {
+  EXPECT_EQ(RegisterArrowControlClass(InstanceHandle), 0) << "already registered";
+  Restart({});
+  Ctx().faults.Inject(Fault::RegisterClass);
+  EXPECT_EQ(RegisterArrowControlClass(platform().instance()), 0);
+}
+
+// Two sizes side by side, plain, then the larger one pressed on each half.
+TEST_F(ArrowControl, LooksLikeItsReferences) {
+  Restart(PlatformSetup{.screen = {100, 80, 8}});
+  Start({0, 0, 100, 80});
+  MoveWindow(arrow_, 10, 10, 15, 21, TRUE);
+  const HWND large = MakeArrow(40, 10, 31, 51);
+  Run("");
+  EXPECT_TRUE(platform().ScreenMatchesGolden("arrow_plain"));
+  Run(MoveTo(55, 20) + "press left\n");
+  EXPECT_TRUE(platform().ScreenMatchesGolden("arrow_pressed_upper"));
+  Run(MoveTo(55, 50));
+  EXPECT_TRUE(platform().ScreenMatchesGolden("arrow_pressed_lower"));
+  Run("release left\n");
+  EXPECT_TRUE(platform().ScreenMatchesGolden("arrow_plain"));
+  DestroyWindow(large);
+}
+
+}  // namespace
+}  // namespace win16

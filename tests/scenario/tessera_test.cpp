@@ -1,0 +1,146 @@
+// Tessera, the second saver on the frame, through its program: the spin control changing the
+// number in its dialog, the password set there locking the show, and the show itself.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "support/golden.h"
+#include "support/png_reader.h"
+#include "support/process_runner.h"
+
+namespace win16 {
+namespace {
+
+constexpr int kStillRunning = 124;
+// The upper and lower half of the spin control beside the number.
+const std::string kOnUpperArrow = "moveto 201 0 -4\n";
+const std::string kOnLowerArrow = "moveto 201 0 4\n";
+
+class TesseraTest : public ::testing::Test {
+ protected:
+  std::string Settings() const { return runner_.ReadProfile("control.ini").value_or(""); }
+  RgbImage Shot(const std::string& name) {
+    std::string error;
+    std::optional<RgbImage> image = ReadPng(runner_.workDirectory() / name, error);
+    EXPECT_TRUE(image) << error;
+    return image.value_or(RgbImage{});
+  }
+  // The tiles on the screen: cells of 40 pixels whose middle is not black.
+  int TilesShown(const RgbImage& image) {
+    int tiles = 0;
+    for (int y = 20; y < image.height; y += 40) {
+      for (int x = 20; x < image.width; x += 40) {
+        const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 3;
+        if (image.bytes[at] != 0 || image.bytes[at + 1] != 0 || image.bytes[at + 2] != 0) ++tiles;
+      }
+    }
+    return tiles;
+  }
+
+  // Every run is of tessera, on the default screen unless `screen` says otherwise.
+  static RunOptions Tessera(std::optional<std::string> screen = "640x480x8") {
+    RunOptions options;
+    options.program = TESSERA_EXE;
+    options.screen = std::move(screen);
+    return options;
+  }
+
+  ProcessRunner runner_;
+};
+
+TEST_F(TesseraTest, TheSpinControlChangesTheNumberWithinItsBoundsAndOkWritesIt) {
+  struct Case {
+    const char* what;
+    const char* stored;  // Tenths before the dialog, none when empty
+    std::string steps;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"a click on the upper half", "", kOnUpperArrow + "click left\n", "6"},
+      {"a click on the lower half", "", kOnLowerArrow + "click left\n", "4"},
+      {"a right click, a page up", "", kOnUpperArrow + "click right\n", "15"},
+      {"a second's hold on the upper half", "",
+       kOnUpperArrow + "press left\nwait 1000\nrelease left\n", "23"},
+      {"held up, stopped at 99", "95", kOnUpperArrow + "press left\nwait 1000\nrelease left\n",
+       "99"},
+      {"held down, stopped at 1", "", kOnLowerArrow + "press left\nwait 1000\nrelease left\n", "1"},
+      {"Shift-click up jumps to 99", "", kOnUpperArrow + "keydown SHIFT\nclick left\nkeyup SHIFT\n",
+       "99"},
+      {"Shift-click down jumps to 1", "42",
+       kOnLowerArrow + "keydown SHIFT\nclick left\nkeyup SHIFT\n", "1"},
+  };
+  for (const Case& c : cases) {
+    runner_.WriteProfile("control.ini",
+                         std::string("[ScreenSaver.Tessera]\n") +
+                             (*c.stored ? std::string("Tenths=") + c.stored + "\n" : ""));
+    const RunResult result = runner_.Run({"/c"}, "wait 10\n" + c.steps + "key RETURN\n", Tessera());
+    EXPECT_EQ(result.status, 1) << c.what << "\n" << result;
+    EXPECT_NE(Settings().find(std::string("Tenths=") + c.written + "\n"), std::string::npos)
+        << c.what << "\n"
+        << Settings();
+    EXPECT_NE(Settings().find("Protected=0\n"), std::string::npos) << c.what;
+  }
+}
+
+TEST_F(TesseraTest, TheDialogLooksLikeItsReferenceAndCancelWritesNothing) {
+  const RunResult result = runner_.Run(
+      {"/c"}, "wait 10\nshot dialog.png\n" + kOnUpperArrow + "click left\nkey ESCAPE\n", Tessera());
+  EXPECT_EQ(result.status, 1) << result;
+  EXPECT_TRUE(MatchesGolden(Shot("dialog.png"), "tessera_dialog"));
+  EXPECT_EQ(runner_.ReadProfile("control.ini"), std::nullopt);
+}
+
+TEST_F(TesseraTest, APasswordSetInTheDialogLocksTheShowInAnyLetterCase) {
+  const RunResult set =
+      runner_.Run({"/c"},
+                  "wait 10\nmoveto 203\nclick left\ntype Tiles\nkey TAB\ntype Tiles\nkey RETURN\n"
+                  "moveto 202\nclick left\nkey RETURN\n",
+                  Tessera());
+  EXPECT_EQ(set.status, 1) << set;
+  EXPECT_NE(Settings().find("Protected=1\n"), std::string::npos) << Settings();
+  EXPECT_NE(Settings().find("Password="), std::string::npos) << Settings();
+  EXPECT_EQ(Settings().find("Tiles"), std::string::npos) << "the password is stored encoded";
+
+  const RunResult wrong =
+      runner_.Run({"/s"},
+                  "wait 50\nkey SPACE\nwait 10\nshot asked.png\ntype tile\nkey RETURN\nwait 10\n"
+                  "shot notice.png\nkey RETURN\nwait 10\nshot back.png\n",
+                  Tessera());
+  EXPECT_EQ(wrong.status, kStillRunning) << wrong;
+  EXPECT_GT(TilesShown(Shot("notice.png")), 0) << "the notice shows over the show";
+
+  const RunResult right =
+      runner_.Run({"/s"}, "wait 50\nkey SPACE\ntype tILES\nkey RETURN\n", Tessera());
+  EXPECT_EQ(right.status, 0) << right;
+}
+
+// With help found no message box comes, so two Escapes close both dialogs.
+TEST_F(TesseraTest, HelpOnTheChangePasswordDialogFindsTheHelpPageBesideTheProgram) {
+  const RunResult result = runner_.Run(
+      {"/c"}, "wait 10\nmoveto 203\nclick left\nmoveto 109\nclick left\nkey ESCAPE\nkey ESCAPE\n",
+      Tessera());
+  EXPECT_EQ(result.status, 1) << result;
+}
+
+TEST_F(TesseraTest, TilesComeEveryTenthsUntilTheScreenIsFullThenStartAgain) {
+  runner_.WriteProfile("control.ini", "[ScreenSaver.Tessera]\nTenths=2\n");
+  const RunResult result = runner_.Run(
+      {"/s"}, "wait 1000\nshot five.png\nwait 1400\nshot full.png\nwait 200\nshot again.png\n",
+      Tessera("160x120x8"));  // 4 x 3 cells
+  EXPECT_EQ(result.status, kStillRunning) << result;
+  EXPECT_EQ(TilesShown(Shot("five.png")), 5);
+  EXPECT_EQ(TilesShown(Shot("full.png")), 12);
+  EXPECT_EQ(TilesShown(Shot("again.png")), 1);
+}
+
+TEST_F(TesseraTest, TheShowLooksLikeItsReference) {
+  const RunResult result = runner_.Run({"/s"}, "wait 5000\nshot show.png\n", Tessera());
+  EXPECT_EQ(result.status, kStillRunning) << result;
+  const RgbImage shot = Shot("show.png");
+  EXPECT_EQ(TilesShown(shot), 10) << "one every half second by default";
+  EXPECT_TRUE(MatchesGolden(shot, "tessera_show"));
+}
+
+}  // namespace
+}  // namespace win16
