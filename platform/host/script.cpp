@@ -143,7 +143,7 @@ WORD ParseChildId(std::string_view text) {
   const std::optional<int> value = ParseDecimal<int>(text);
   if (!value || *value < std::numeric_limits<SHORT>::min() ||
       *value > std::numeric_limits<WORD>::max()) {
-    throw LineError{Quoted(text) + " is not a dialog id (-32768 to 65535)"};
+    throw LineError{EdgeError::Quote(text) + " is not a dialog id (-32768 to 65535)"};
   }
   return static_cast<WORD>(*value);
 }

@@ -298,13 +298,13 @@ TEST_F(ArrowControl, LooksLikeItsReferences) {
   MoveWindow(arrow_, 10, 10, 15, 21, TRUE);
   const HWND large = MakeArrow(40, 10, 31, 51);
   Run("");
-  EXPECT_TRUE(platform().ScreenMatchesGolden("arrow_plain"));
+  EXPECT_TRUE(platform().WindowMatchesGolden(parent_, "arrow_plain"));
   Run(MoveTo(55, 20) + "press left\n");
-  EXPECT_TRUE(platform().ScreenMatchesGolden("arrow_pressed_upper"));
+  EXPECT_TRUE(platform().WindowMatchesGolden(parent_, "arrow_pressed_upper"));
   Run(MoveTo(55, 50));
-  EXPECT_TRUE(platform().ScreenMatchesGolden("arrow_pressed_lower"));
+  EXPECT_TRUE(platform().WindowMatchesGolden(parent_, "arrow_pressed_lower"));
   Run("release left\n");
-  EXPECT_TRUE(platform().ScreenMatchesGolden("arrow_plain"));
+  EXPECT_TRUE(platform().WindowMatchesGolden(parent_, "arrow_plain"));
   DestroyWindow(large);
 }
 
