@@ -4,6 +4,7 @@
 #include "host/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-  win16::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size));
+  static_cast<void>(
+      win16::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size)));
   return 0;
 }
