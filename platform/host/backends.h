@@ -1,4 +1,4 @@
-// The two display backends, as start-up makes them.
+// The display backends, as start-up makes them.
 #pragma once
 
 #include <memory>
@@ -26,8 +26,12 @@ std::unique_ptr<Host> MakeHeadlessHost(ScreenFormat format, DWORD startTicks, Sc
 // returns null and says why in `error`.
 std::unique_ptr<Host> MakeSdlHost(std::optional<ScreenFormat> format, std::string& error);
 
+// Saver mode on X: covers every monitor of DISPLAY and takes the keyboard and the pointer. On
+// failure returns null and says why in `error`.
+std::unique_ptr<Host> MakeXSaverHost(std::string& error);
+
 // Runs the screen inside an existing X window, as xscreensaver asks: `window` is "root" or the
 // window's id (decimal or 0x hex).
-std::unique_ptr<Host> MakeSdlHostInWindow(std::string_view window, std::string& error);
+std::unique_ptr<Host> MakeXHostInWindow(std::string_view window, std::string& error);
 
 }  // namespace win16

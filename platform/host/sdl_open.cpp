@@ -2,7 +2,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <charconv>
 #include <cstdlib>
 
 #include "host/backends.h"
@@ -109,40 +108,6 @@ std::unique_ptr<View> WholeScreenView(SdlWindow window, int width, int height) {
            RECT{0, 0, static_cast<SHORT>(width), static_cast<SHORT>(height)}});
 }
 
-// An X window id as xscreensaver writes it: decimal, or hexadecimal after "0x".
-std::optional<std::uintptr_t> ParseWindowNumber(std::string_view text) {
-  const bool hex = text.starts_with("0x") || text.starts_with("0X");
-  const std::string_view digits = hex ? text.substr(2) : text;
-  std::uintptr_t id = 0;
-  const auto [end, failure] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), id, hex ? 16 : 10);
-  if (failure != std::errc() || end != digits.data() + digits.size() || id == 0) {
-    return std::nullopt;
-  }
-  return id;
-}
-
-// "root" is the window xscreensaver names in XSCREENSAVER_WINDOW, or else the screen's root.
-std::optional<std::uintptr_t> DrawingRoot() {
-  if (const char* named = std::getenv("XSCREENSAVER_WINDOW"); named != nullptr) {
-    if (std::optional<std::uintptr_t> id = ParseWindowNumber(named)) return id;
-  }
-#if defined(SDL_VIDEO_DRIVER_X11)
-  // SDL keeps the X connection to itself; a window of its own is the way to reach it.
-  SdlWindow probe(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN));
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (probe && SDL_GetWindowWMInfo(probe.get(), &info) && info.subsystem == SDL_SYSWM_X11) {
-    return DefaultRootWindow(info.info.x11.display);
-  }
-#endif
-  return std::nullopt;
-}
-
-std::optional<std::uintptr_t> WindowId(std::string_view text) {
-  return text == "root" ? DrawingRoot() : ParseWindowNumber(text);
-}
-
 }  // namespace
 
 std::unique_ptr<Host> MakeSdlHost(std::optional<ScreenFormat> format, std::string& error) {
@@ -157,37 +122,13 @@ std::unique_ptr<Host> MakeSdlHost(std::optional<ScreenFormat> format, std::strin
     }
     return std::make_unique<SdlHost>(
         std::move(session), Surface(format->width, format->height, format->bitsPerPixel),
-        ViewSet(WholeScreenView(std::move(window), format->width, format->height)),
-        PointerControl::Ours);
+        ViewSet(WholeScreenView(std::move(window), format->width, format->height)));
   }
   std::optional<DesktopLayout> layout = ReadLayout(error);
   if (!layout) return nullptr;
   Surface screen(layout->primary.w, layout->primary.h, kDefaultBitsPerPixel);
   return std::make_unique<SdlHost>(std::move(session), std::move(screen),
-                                   ViewSet(std::move(*layout)), PointerControl::Ours);
-}
-
-std::unique_ptr<Host> MakeSdlHostInWindow(std::string_view window, std::string& error) {
-  std::unique_ptr<SdlSession> session = OpenSession(error);
-  if (!session) return nullptr;
-  const std::optional<std::uintptr_t> id = WindowId(window);
-  if (!id) {
-    error = "\"" + std::string(window) + "\" is not an X window id (decimal or 0x hex)";
-    return nullptr;
-  }
-  SdlWindow foreign(SDL_CreateWindowFrom(reinterpret_cast<const void*>(*id)));
-  if (!foreign) {
-    error = "cannot show the screen in the X window " + std::string(window) + " on " +
-            DisplayName() + ": " + SDL_GetError();
-    return nullptr;
-  }
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(foreign.get(), &width, &height);
-  Surface screen(width, height, kDefaultBitsPerPixel);
-  return std::make_unique<SdlHost>(std::move(session), std::move(screen),
-                                   ViewSet(WholeScreenView(std::move(foreign), width, height)),
-                                   PointerControl::Foreign);
+                                   ViewSet(std::move(*layout)));
 }
 
 }  // namespace win16

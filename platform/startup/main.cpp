@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,11 +64,32 @@ std::unique_ptr<Host> MakeHeadless(const HostSettings& settings, std::string& er
                           std::move(script));
 }
 
+bool IsSet(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
+// Saver mode on X goes through xcb, which covers every monitor and takes the input itself;
+// SDL serves the dialog, Wayland and a screen in a window of its own size.
 std::unique_ptr<Host> MakeHost(const StartupRequest& request, const HostSettings& settings,
                                std::string& error) {
-  if (request.xWindow) return MakeSdlHostInWindow(*request.xWindow, error);
-  if (settings.display == DisplayKind::Sdl) return MakeSdlHost(settings.screen, error);
-  return MakeHeadless(settings, error);
+  if (request.xWindow) return MakeXHostInWindow(*request.xWindow, error);
+  if (settings.display == DisplayKind::Headless) return MakeHeadless(settings, error);
+  if (RunsSaverMode(request) && !settings.screen && IsSet(std::getenv("DISPLAY"))) {
+    return MakeXSaverHost(error);
+  }
+  return MakeSdlHost(settings.screen, error);
+}
+
+// A saver that meets a previous instance ends at once without a window; it shows nothing, so
+// it takes neither the display nor its input from the instance that runs.
+std::unique_ptr<Host> MakeUnseenHost() {
+  return MakeHeadlessHost(kHeadlessDefaultScreen, 0, Script{});
+}
+
+void SayPreviousInstanceRuns(const std::string& display, InstanceMode mode) {
+  std::cerr << "brindlemark: saver mode: another instance already runs on the display " << display
+            << (mode == InstanceMode::Saver ? " in saver mode" : " in configuration mode")
+            << "; this one ends\n";
 }
 
 const char* LookUpEnvironment(const char* name) {
@@ -80,14 +102,22 @@ int Run(const StartupRequest& request) {
   std::optional<HostSettings> settings = ReadHostSettings(LookUpEnvironment, error);
   if (!settings) return HostError(error);
 
-  InstanceLock instances(InstanceLockDirectory(), module.moduleName);
-  std::unique_ptr<Host> host = MakeHost(request, *settings, error);
+  const bool saverMode = RunsSaverMode(request);
+  const std::optional<std::string> display = InstanceDisplay(request, *settings, LookUpEnvironment);
+  std::optional<InstanceLock> instances;
+  if (display) {
+    instances.emplace(InstanceLockDirectory(), module.moduleName, *display,
+                      saverMode ? InstanceMode::Saver : InstanceMode::Configuration);
+  }
+  const bool previousRuns = instances && instances->OtherInstanceRuns();
+  if (previousRuns && saverMode) SayPreviousInstanceRuns(*display, instances->OtherInstanceMode());
+  std::unique_ptr<Host> host =
+      previousRuns && saverMode ? MakeUnseenHost() : MakeHost(request, *settings, error);
   if (!host) return HostError(error);
 
   HINSTANCE instance =
       StartPlatform(std::move(host), module, PlatformOptions{settings->profileDirectory});
-  HINSTANCE previous =
-      instances.OtherInstanceRuns() ? Ctx().handles.Allocate(HandleKind::Instance) : 0;
+  HINSTANCE previous = previousRuns ? Ctx().handles.Allocate(HandleKind::Instance) : 0;
   std::vector<char> commandLine(request.commandLine.begin(), request.commandLine.end());
   commandLine.push_back('\0');
   WORD exitValue = SaverMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);

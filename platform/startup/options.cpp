@@ -20,10 +20,13 @@ std::string Join(const std::vector<std::string>& arguments) {
   return joined;
 }
 
+bool IsSet(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
 std::optional<DisplayKind> ParseDisplay(const char* value, EnvironmentLookup lookup) {
   if (value == nullptr) {
-    bool hasDisplay = (lookup("DISPLAY") != nullptr && *lookup("DISPLAY") != '\0') ||
-                      (lookup("WAYLAND_DISPLAY") != nullptr && *lookup("WAYLAND_DISPLAY") != '\0');
+    const bool hasDisplay = IsSet(lookup("DISPLAY")) || IsSet(lookup("WAYLAND_DISPLAY"));
     return hasDisplay ? DisplayKind::Sdl : DisplayKind::Headless;
   }
   std::string_view text(value);
@@ -44,6 +47,15 @@ std::filesystem::path DefaultProfileDirectory(EnvironmentLookup lookup) {
   if (config != nullptr && *config != '\0') return std::filesystem::path(config) / "win16";
   const char* home = lookup("HOME");
   return std::filesystem::path(home != nullptr ? home : ".") / ".config" / "win16";
+}
+
+// ":1" and ":1.0" are the same screen; a host name stays as given.
+std::string XScreenName(std::string_view display) {
+  const std::size_t colon = display.rfind(':');
+  if (colon == std::string_view::npos || display.find('.', colon) != std::string_view::npos) {
+    return std::string(display);
+  }
+  return std::string(display) + ".0";
 }
 
 }  // namespace
@@ -70,6 +82,14 @@ StartupRequest ParseArguments(const std::vector<std::string>& arguments) {
   }
   request.commandLine = request.xWindow ? "/s" : Join(moduleArguments);
   return request;
+}
+
+bool RunsSaverMode(const StartupRequest& request) {
+  if (request.xWindow) return true;
+  const std::string& text = request.commandLine;
+  if (text.size() == 1) return text[0] == 's' || text[0] == 'S';
+  return text.size() == 2 && (text[0] == '/' || text[0] == '-') &&
+         (text[1] == 's' || text[1] == 'S');
 }
 
 std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::string& error) {
@@ -108,6 +128,22 @@ std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::stri
     settings.startTicks = *parsed;
   }
   return settings;
+}
+
+std::optional<std::string> InstanceDisplay(const StartupRequest& request,
+                                           const HostSettings& settings, EnvironmentLookup lookup) {
+  if (settings.display == DisplayKind::Headless && !request.xWindow) return std::nullopt;
+  const char* x = lookup("DISPLAY");
+  if (IsSet(x) || request.xWindow) {
+    const std::string screen = XScreenName(IsSet(x) ? x : "");
+    if (!request.xWindow) return screen;
+    const char* named = lookup("XSCREENSAVER_WINDOW");
+    const std::string window =
+        *request.xWindow == "root" && IsSet(named) ? named : *request.xWindow;
+    return screen + "/window-" + window;
+  }
+  const char* wayland = lookup("WAYLAND_DISPLAY");
+  return std::string("wayland:") + (IsSet(wayland) ? wayland : "wayland-0");
 }
 
 }  // namespace win16

@@ -23,6 +23,10 @@ struct StartupRequest {
 
 StartupRequest ParseArguments(const std::vector<std::string>& arguments);
 
+// Whether the module will run in saver mode: an X window given, or a saver switch ("/s", "-s",
+// "s" in any letter case) as the module's whole command line.
+bool RunsSaverMode(const StartupRequest& request);
+
 enum class DisplayKind { Headless, Sdl };
 
 struct HostSettings {
@@ -37,5 +41,11 @@ struct HostSettings {
 // and sets `error` to one line naming the variable.
 using EnvironmentLookup = const char* (*)(const char* name);
 std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::string& error);
+
+// The display an instance shows on, as instances of the module meet there: the X display and
+// screen (":1.0"), a given X window on it (":1.0/window-0x400001"), or the Wayland display;
+// nullopt for a headless run, which is a display of its own.
+std::optional<std::string> InstanceDisplay(const StartupRequest& request,
+                                           const HostSettings& settings, EnvironmentLookup lookup);
 
 }  // namespace win16

@@ -1,0 +1,67 @@
+// The X connection of the xcb host: the display named by DISPLAY, its default screen and the
+// form of its TrueColor pixels. When the server goes away the program ends at once, with one
+// line and status 2: nothing may wait on a connection that is gone.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace win16 {
+
+// Where the colour channels sit in a 32-bit pixel of the screen's visual.
+struct XPixelForm {
+  int redShift;
+  int greenShift;
+  int blueShift;
+
+  std::uint32_t Pack(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
+    return (std::uint32_t{red} << redShift) | (std::uint32_t{green} << greenShift) |
+           (std::uint32_t{blue} << blueShift);
+  }
+};
+
+class XDisplay {
+ public:
+  // Connects to DISPLAY. On failure returns null and says why in `error`.
+  static std::unique_ptr<XDisplay> Open(std::string& error);
+  ~XDisplay();
+  XDisplay(const XDisplay&) = delete;
+  XDisplay& operator=(const XDisplay&) = delete;
+
+  xcb_connection_t* connection() const { return connection_; }
+  const xcb_screen_t& screen() const { return *screen_; }
+  xcb_window_t root() const { return screen_->root; }
+  const XPixelForm& pixelForm() const { return pixelForm_; }
+  const std::string& name() const { return name_; }
+
+  // A cursor that shows nothing.
+  xcb_cursor_t BlankCursor();
+  // Ends the program when the connection has broken.
+  void CheckAlive() const;
+  // Says that the server has gone and ends the program with status 2, running no teardown.
+  [[noreturn]] void Lost() const;
+
+ private:
+  XDisplay(xcb_connection_t* connection, const xcb_screen_t* screen, std::string name);
+
+  xcb_connection_t* connection_;
+  const xcb_screen_t* screen_;
+  std::string name_;
+  XPixelForm pixelForm_{16, 8, 0};
+  xcb_cursor_t blankCursor_ = XCB_NONE;
+};
+
+// The reply to a request, freed with it; null when the request failed.
+template <class Reply>
+using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <class Reply>
+XReply<Reply> TakeReply(Reply* reply) {
+  return XReply<Reply>(reply, &std::free);
+}
+
+}  // namespace win16
