@@ -1,5 +1,5 @@
 // The module's identity as the desktop sees it, and its resources.
-#include "module_resources.h"
+#include "brindlemark_resources.h"
 #include "win16/module.h"
 
 namespace win16 {

@@ -2,7 +2,7 @@
 
 #include "gdi/gdi_state.h"
 #include "kernel/kernel_state.h"
-#include "user/dialog_controls.h"
+#include "user/user_start.h"
 #include "user/user_state.h"
 
 namespace win16 {
@@ -36,9 +36,7 @@ HINSTANCE StartPlatform(std::unique_ptr<Host> host, const ModuleDefinition& modu
   running->host = std::move(host);
   running->kernel = std::make_unique<KernelState>(module);
   running->gdi = std::make_unique<GdiState>();
-  running->user = std::make_unique<UserState>();
-  // The controls and the dialog class are there for every program from the start.
-  RegisterDialogManagerClasses();
+  StartUser();
   return running->kernel->moduleInstance;
 }
 

@@ -12,6 +12,7 @@
 #include "core/surface.h"
 #include "gdi/display_dc.h"
 #include "gdi/palette.h"
+#include "gdi/window_hooks.h"
 #include "win16/gdi.h"
 
 namespace win16 {
@@ -98,6 +99,7 @@ struct GdiState {
   // What a new memory context holds before the program selects a bitmap into it.
   HBITMAP defaultBitmap = 0;
   SystemPalette systemPalette;
+  WindowHooks windowHooks;
 };
 
 inline GdiState& Gdi() {

@@ -9,8 +9,6 @@
 #include "gdi/gdi_state.h"
 #include "gdi/system_palette.h"
 #include "kernel/memory_blocks.h"
-#include "user/palette_events.h"
-#include "win16/user.h"
 
 namespace win16 {
 namespace {
@@ -32,9 +30,8 @@ Realization RealizationFor(const DeviceContext& dc, HDC handle) {
   if (dc.paletteInBackground) return Realization::Background;
   HWND window = DisplayDCWindow(handle);
   if (window == 0) return Realization::Foreground;
-  HWND active = GetActiveWindow();
-  bool foreground = active != 0 && (window == active || IsChild(active, window));
-  return foreground ? Realization::Foreground : Realization::Background;
+  return Gdi().windowHooks.takesPaletteForeground(window) ? Realization::Foreground
+                                                          : Realization::Background;
 }
 
 // Claims of palettes deleted since they were realised are given up.
@@ -63,7 +60,7 @@ void AnnounceChange(SystemPalette& system, HWND changer) {
     SystemPalette& system;
     bool outermost;
   } announcing(system);
-  SystemPaletteChanged(changer);
+  Gdi().windowHooks.systemPaletteChanged(changer);
 }
 
 }  // namespace

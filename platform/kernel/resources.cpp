@@ -8,7 +8,7 @@
 
 #include "core/context.h"
 #include "kernel/kernel_state.h"
-#include "kernel/module_resources.h"
+#include "kernel/resource_lookup.h"
 #include "kernel/resource_names.h"
 #include "kernel/text_buffers.h"
 #include "win16/kernel.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "gdi/icon.h"
-#include "kernel/module_resources.h"
+#include "kernel/resource_lookup.h"
 #include "user/system_icons.h"
 #include "user/user_state.h"
 #include "win16/windows.h"

@@ -5,6 +5,11 @@
 
 namespace win16 {
 
+bool TakesPaletteForeground(HWND window) {
+  const HWND active = GetActiveWindow();
+  return active != 0 && (window == active || IsChild(active, window));
+}
+
 void SystemPaletteChanged(HWND changer) {
   for (HWND window : TopLevelWindows()) SendMessage(window, WM_PALETTECHANGED, changer, 0);
 }

@@ -6,8 +6,8 @@
 
 #include "kernel/kernel_state.h"
 #include "kernel/memory_blocks.h"
-#include "kernel/module_resources.h"
 #include "kernel/pen_extensions.h"
+#include "kernel/resource_lookup.h"
 #include "support/platform_fixture.h"
 #include "win16/kernel.h"
 

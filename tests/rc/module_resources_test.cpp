@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "module_resources.h"
+#include "brindlemark_resources.h"
 #include "support/file_text.h"
 #include "support/platform_fixture.h"
 #include "win16/kernel.h"

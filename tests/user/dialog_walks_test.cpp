@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "user/dialog_number.h"
-#include "user/dialog_tab_order.h"
-#include "user/dialog_units.h"
+#include "user/dialogs/dialog_number.h"
+#include "user/dialogs/dialog_tab_order.h"
+#include "user/dialogs/dialog_units.h"
 
 namespace win16 {
 namespace {

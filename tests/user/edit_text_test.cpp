@@ -1,4 +1,4 @@
-#include "user/edit_text.h"
+#include "user/dialogs/edit_text.h"
 
 #include <gtest/gtest.h>
 

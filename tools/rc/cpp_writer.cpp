@@ -101,7 +101,7 @@ std::string ResourcesCpp(const ResourceScript& script, const std::filesystem::pa
   std::ostringstream out;
   out << "// Made by brindlemark-rc from " << scriptPath.filename().string()
       << ": change the script, not this file.\n"
-      << "#include \"module_resources.h\"\n\n";
+      << "#include \"brindlemark_resources.h\"\n\n";
   WriteEmbeddedFiles(out, script);
   out << "const win16::ResourceSet& ModuleResources() {\n"
       << "  static const win16::ResourceSet resources{\n";

@@ -1,4 +1,4 @@
-#include "user/dialog_tab_order.h"
+#include "user/dialogs/dialog_tab_order.h"
 
 namespace win16 {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "user/dialog_number.h"
+#include "user/dialogs/dialog_number.h"
 #include "user/param_pointers.h"
 #include "user/window_tree.h"
 #include "win16/user.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "user/control_paint.h"
-#include "user/dialog_window.h"
+#include "user/dialogs/dialog_window.h"
 #include "user/window_tree.h"
 #include "win16/kernel.h"
 

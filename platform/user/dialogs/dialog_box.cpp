@@ -2,9 +2,9 @@
 // message loop with its message filter, and the end that EndDialog asks for.
 #include <utility>
 
-#include "kernel/module_resources.h"
-#include "user/dialog_state.h"
-#include "user/dialog_window.h"
+#include "kernel/resource_lookup.h"
+#include "user/dialogs/dialog_state.h"
+#include "user/dialogs/dialog_window.h"
 #include "user/message_loop.h"
 #include "user/window_tree.h"
 

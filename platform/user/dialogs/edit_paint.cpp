@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "user/control_paint.h"
-#include "user/edit_control.h"
+#include "user/dialogs/edit_control.h"
 
 namespace win16 {
 namespace {

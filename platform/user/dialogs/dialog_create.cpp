@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "user/control_paint.h"
-#include "user/dialog_controls.h"
-#include "user/dialog_state.h"
-#include "user/dialog_units.h"
-#include "user/dialog_window.h"
+#include "user/dialogs/dialog_controls.h"
+#include "user/dialogs/dialog_state.h"
+#include "user/dialogs/dialog_units.h"
+#include "user/dialogs/dialog_window.h"
 #include "win16/kernel.h"
 
 namespace win16 {

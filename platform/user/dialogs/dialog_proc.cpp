@@ -1,9 +1,9 @@
 // The dialog class procedure: the dialog's own procedure first, then what the dialog manager
 // does with a message the procedure leaves to it.
 #include "user/control_paint.h"
-#include "user/dialog_controls.h"
-#include "user/dialog_state.h"
-#include "user/dialog_window.h"
+#include "user/dialogs/dialog_controls.h"
+#include "user/dialogs/dialog_state.h"
+#include "user/dialogs/dialog_window.h"
 #include "user/window_tree.h"
 
 namespace win16 {

@@ -1,4 +1,4 @@
-#include "user/dialog_number.h"
+#include "user/dialogs/dialog_number.h"
 
 namespace win16 {
 namespace {

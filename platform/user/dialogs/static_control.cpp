@@ -4,8 +4,8 @@
 #include <string>
 
 #include "user/control_paint.h"
-#include "user/dialog_controls.h"
-#include "user/dialog_state.h"
+#include "user/dialogs/dialog_controls.h"
+#include "user/dialogs/dialog_state.h"
 #include "win16/kernel.h"
 
 namespace win16 {

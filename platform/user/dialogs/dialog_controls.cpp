@@ -1,4 +1,4 @@
-#include "user/dialog_controls.h"
+#include "user/dialogs/dialog_controls.h"
 
 #include "user/window_class.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "user/control_paint.h"
-#include "user/dialog_controls.h"
-#include "user/dialog_state.h"
+#include "user/dialogs/dialog_controls.h"
+#include "user/dialogs/dialog_state.h"
 
 namespace win16 {
 namespace {

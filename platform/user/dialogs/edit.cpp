@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "user/control_paint.h"
-#include "user/dialog_controls.h"
-#include "user/dialog_state.h"
-#include "user/edit_control.h"
+#include "user/dialogs/dialog_controls.h"
+#include "user/dialogs/dialog_state.h"
+#include "user/dialogs/edit_control.h"
 
 namespace win16 {
 namespace {

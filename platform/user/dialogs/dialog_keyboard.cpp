@@ -3,9 +3,9 @@
 // asks for those keys itself (WM_GETDLGCODE).
 #include <vector>
 
-#include "user/dialog_controls.h"
-#include "user/dialog_tab_order.h"
-#include "user/dialog_window.h"
+#include "user/dialogs/dialog_controls.h"
+#include "user/dialogs/dialog_tab_order.h"
+#include "user/dialogs/dialog_window.h"
 #include "user/window_tree.h"
 
 namespace win16 {

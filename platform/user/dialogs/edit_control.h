@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "user/edit_text.h"
+#include "user/dialogs/edit_text.h"
 #include "user/user_state.h"
 
 namespace win16 {
