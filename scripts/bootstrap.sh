@@ -9,6 +9,7 @@ packages=(
   libfreetype-dev libpng-dev fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick
+  x11-xserver-utils xserver-xephyr xserver-xorg-video-dummy openbox icewm
 )
 
 missing=()

@@ -3,9 +3,9 @@
 #include <xcb/randr.h>
 
 #include <charconv>
+#include <chrono>
 #include <functional>
 #include <optional>
-#include <chrono>
 #include <thread>
 
 namespace win16 {
@@ -14,6 +14,8 @@ namespace {
 // Another program's grab (a menu held open, another locker starting) may end in a moment.
 constexpr auto kGrabPatience = std::chrono::seconds(1);
 constexpr auto kGrabRetryEvery = std::chrono::milliseconds(20);
+// Farther than the saver's move threshold from the monitor's edges.
+constexpr int kEdge = 8;
 
 constexpr std::uint32_t kScreenWindowEvents =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
@@ -75,6 +77,23 @@ std::optional<xcb_window_t> NamedWindow(const XDisplay& display, const std::stri
   return display.root();
 }
 
+// A pointer elsewhere, or at the primary monitor's edge (where a server that keeps the pointer
+// on its outputs holds a pointer pushed towards a monitor without one), starts in the middle of
+// the primary monitor, so that a move in any direction is one the saver sees. It moves before
+// the views open, so that its first place in them is where it stays.
+void PlacePointer(const XDisplay& display, const XArea& primary) {
+  xcb_connection_t* connection = display.connection();
+  const XArea inner{primary.x + kEdge, primary.y + kEdge, primary.width - 2 * kEdge,
+                    primary.height - 2 * kEdge};
+  auto pointer = TakeReply(
+      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, display.root()), nullptr));
+  if (pointer && !inner.Contains(pointer->root_x, pointer->root_y)) {
+    xcb_warp_pointer(connection, XCB_NONE, display.root(), 0, 0, 0, 0,
+                     static_cast<std::int16_t>(primary.x + primary.width / 2),
+                     static_cast<std::int16_t>(primary.y + primary.height / 2));
+  }
+}
+
 }  // namespace
 
 XSaverViews::XSaverViews(XDisplay& display) : display_(display) {}
@@ -109,8 +128,9 @@ std::unique_ptr<XSaverViews> XSaverViews::Open(XDisplay& display, std::string& e
       XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection, display.root(), XCB_CW_EVENT_MASK, &rootEvents);
   views->randrEvent_ = WatchMonitorChanges(display);
-  views->root_ = Shown{views->OpenCover(RootArea(display), 0), RootArea(display)};
   const std::vector<XArea> monitors = ReadMonitors(display);
+  PlacePointer(display, monitors.front());
+  views->root_ = Shown{views->OpenCover(RootArea(display), 0), RootArea(display)};
   for (std::size_t i = 0; i < monitors.size(); ++i) {
     const std::uint32_t events = i == 0 ? kScreenWindowEvents : 0;
     views->monitors_.push_back(Shown{views->OpenCover(monitors[i], events), monitors[i]});
@@ -119,18 +139,9 @@ std::unique_ptr<XSaverViews> XSaverViews::Open(XDisplay& display, std::string& e
   return views;
 }
 
-// The pointer starts on the primary monitor when it was elsewhere, so that a move in any
-// direction is one the saver sees.
 bool XSaverViews::Grab(std::string& error) {
   xcb_connection_t* connection = display_.connection();
   const Shown& primary = monitors_.front();
-  auto pointer = TakeReply(
-      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, display_.root()), nullptr));
-  if (pointer && !primary.area.Contains(pointer->root_x, pointer->root_y)) {
-    xcb_warp_pointer(connection, XCB_NONE, display_.root(), 0, 0, 0, 0,
-                     static_cast<std::int16_t>(primary.area.x + primary.area.width / 2),
-                     static_cast<std::int16_t>(primary.area.y + primary.area.height / 2));
-  }
   if (!KeepTrying([&] { return TryGrabKeyboard(connection, primary.window); })) {
     error = "cannot take the keyboard of the X display \"" + display_.name() +
             "\": another program holds it";
