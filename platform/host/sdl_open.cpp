@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/backends.h"
+#include "host/display_lost.h"
 #include "host/sdl_host.h"
 
 namespace win16 {
@@ -46,16 +47,26 @@ int IgnoreWakeUpOfPassedWindow(Display* display, XErrorEvent* error) {
   return formerErrorHandler != nullptr ? formerErrorHandler(display, error) : 0;
 }
 
-// SDL loads Xlib itself; its error handler is reached through the same library.
-void ToleratePassedWindows() {
+// Xlib's own handler for a broken connection ends the program the normal way, and SDL's
+// teardown would then wait on the connection that is gone.
+int EndOnLostConnection(Display*) {
+  const char* display = std::getenv("DISPLAY");
+  EndForLostDisplay(display != nullptr ? display : "");
+}
+
+// SDL loads Xlib itself; its error handlers are reached through the same library.
+void HandleXErrors() {
   if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
   void* xlib = SDL_LoadObject("libX11.so.6");
   using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+  using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
   auto set = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(xlib, "XSetErrorHandler"));
   if (set != nullptr) formerErrorHandler = set(IgnoreWakeUpOfPassedWindow);
+  auto setIO = reinterpret_cast<SetIOErrorHandler>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
+  if (setIO != nullptr) setIO(EndOnLostConnection);
 }
 #else
-void ToleratePassedWindows() {}
+void HandleXErrors() {}
 #endif
 
 std::unique_ptr<SdlSession> OpenSession(std::string& error) {
@@ -84,7 +95,7 @@ std::unique_ptr<SdlSession> OpenSession(std::string& error) {
     return nullptr;
   }
   SDL_EnableScreenSaver();
-  ToleratePassedWindows();
+  HandleXErrors();
   return std::make_unique<SdlSession>();
 }
 

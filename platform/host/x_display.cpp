@@ -1,11 +1,11 @@
 #include "host/x_display.h"
 
-#include <unistd.h>
-
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "host/display_lost.h"
 
 namespace win16 {
 namespace {
@@ -103,10 +103,7 @@ void XDisplay::CheckAlive() const {
 }
 
 void XDisplay::Lost() const {
-  const std::string line = "brindlemark: the X display \"" + name_ + "\" has gone away\n";
-  // Nothing buffered, nothing torn down: the line goes out as it is, and the process ends.
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-  std::_Exit(2);
+  EndForLostDisplay(name_);
 }
 
 }  // namespace win16

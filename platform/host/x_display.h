@@ -42,7 +42,7 @@ class XDisplay {
   xcb_cursor_t BlankCursor();
   // Ends the program when the connection has broken.
   void CheckAlive() const;
-  // Says that the server has gone and ends the program with status 2, running no teardown.
+  // Says that the server has gone and ends the program (EndForLostDisplay).
   [[noreturn]] void Lost() const;
 
  private:
