@@ -317,7 +317,8 @@ TEST_F(SaverOnRandrMonitors, FollowsTheScreenAsItGrows) {
   const XArea primary{0, 0, 1280, 960};
   EXPECT_TRUE(PollUntil([&] {
     const RgbImage shot = x().Screenshot();
-    return shot.height == 960 && AllBlack(shot, XArea{1280, 0, 544, 960}) &&
+    return shot.height == grown.height &&
+           AllBlack(shot, XArea{primary.width, 0, grown.width - primary.width, grown.height}) &&
            ShowsAnyPicture(shot, pictures_, POINT{320, 240}, primary);
   })) << "the grown screen is not all covered, or the picture is not centred on it";
   x().Xdotool({"key", "a"});
