@@ -95,6 +95,8 @@ std::optional<HostEvent> XHost::NextEvent(std::optional<DWORD> deadline) {
 }
 
 void XHost::Wait(int timeout) {
+  // Whatever was asked of the server meanwhile (restacking the views) goes out before the wait.
+  xcb_flush(display_->connection());
   pollfd ready[2] = {{xcb_get_file_descriptor(display_->connection()), POLLIN, 0},
                      {signals_, POLLIN, 0}};
   if (poll(ready, signals_ >= 0 ? 2 : 1, timeout) <= 0) return;

@@ -102,13 +102,16 @@ bool Pictured(const RgbImage& shot, const XArea& area) {
   return coloured * 2 > samples;
 }
 
-TEST_F(SaverOnDesktop, AWindowOpenedDuringTheShowTakesNoKeys) {
+// The window manager gives the new window the focus; a pop-up opens above everything.
+TEST_F(SaverOnDesktop, WindowsOpenedDuringTheShowTakeNoKeysAndStayBelow) {
   StartWindowManager("openbox");
   RunningProgram saver = StartSaver();
   const auto [helper, window] = HelperWindow("window", XArea{100, 100, 300, 200});
+  const auto [popupHelper, popup] = HelperWindow("popup", XArea{500, 400, 300, 200});
   ASSERT_FALSE(window.empty());
+  ASSERT_FALSE(popup.empty());
   EXPECT_TRUE(PollUntil([&] { return AllBlack(x().Screenshot()); }))
-      << "the new window shows above the saver";
+      << "a new window shows above the saver";
   x().Xdotool({"key", "a"});
   ExpectEndsWith(saver, 0);
 }

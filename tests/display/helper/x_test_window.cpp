@@ -2,6 +2,8 @@
 // on a desktop. It says on standard output what it made, one line, and keeps it until killed.
 //
 //   x_test_window window WIDTH HEIGHT X Y   a plain white window; prints its id
+//   x_test_window popup WIDTH HEIGHT X Y    a white override-redirect window, as notifications
+//                                           and menus open above everything; prints its id
 //   x_test_window dock WIDTH HEIGHT X Y     a red dock window in the "above" state, as panels
 //                                           ask for; prints its id
 //   x_test_window grab                      holds the keyboard; prints "grabbed"
@@ -32,16 +34,16 @@ void SetAtomProperty(xcb_connection_t* connection, xcb_window_t window, const ch
 }
 
 xcb_window_t OpenWindow(xcb_connection_t* connection, const xcb_screen_t& screen, char** place,
-                        std::uint32_t colour, const char* title) {
+                        std::uint32_t colour, bool overrideRedirect, const char* title) {
   const xcb_window_t window = xcb_generate_id(connection);
-  const std::uint32_t values[] = {colour, XCB_EVENT_MASK_EXPOSURE};
+  const std::uint32_t values[] = {colour, overrideRedirect, XCB_EVENT_MASK_EXPOSURE};
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen.root,
                     static_cast<std::int16_t>(std::atoi(place[2])),
                     static_cast<std::int16_t>(std::atoi(place[3])),
                     static_cast<std::uint16_t>(std::atoi(place[0])),
                     static_cast<std::uint16_t>(std::atoi(place[1])), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
-                    XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
                       8, static_cast<std::uint32_t>(std::strlen(title)), title);
   return window;
@@ -55,7 +57,7 @@ int Fail(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Fail("usage: x_test_window window|dock W H X Y, or grab");
+  if (argc < 2) return Fail("usage: x_test_window window|popup|dock W H X Y, or grab");
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) return Fail("cannot open the display");
   const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -68,10 +70,11 @@ int main(int argc, char** argv) {
                                 nullptr);
     if (reply == nullptr || reply->status != XCB_GRAB_STATUS_SUCCESS) return Fail("no grab");
     std::printf("grabbed\n");
-  } else if ((what == "window" || what == "dock") && argc == 6) {
+  } else if ((what == "window" || what == "popup" || what == "dock") && argc == 6) {
     const bool dock = what == "dock";
-    const xcb_window_t window = OpenWindow(connection, screen, argv + 2,
-                                           dock ? 0xFF0000 : screen.white_pixel, "x-test-window");
+    const xcb_window_t window =
+        OpenWindow(connection, screen, argv + 2, dock ? 0xFF0000 : screen.white_pixel,
+                   what == "popup", "x-test-window");
     if (dock) {
       SetAtomProperty(connection, window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK");
       SetAtomProperty(connection, window, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE");
@@ -80,7 +83,7 @@ int main(int argc, char** argv) {
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     std::printf("%u\n", window);
   } else {
-    return Fail("usage: x_test_window window|dock W H X Y, or grab");
+    return Fail("usage: x_test_window window|popup|dock W H X Y, or grab");
   }
   std::fflush(stdout);
   while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) std::free(event);
