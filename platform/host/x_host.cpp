@@ -106,12 +106,12 @@ void XHost::Wait(int timeout) {
   }
 }
 
+// What changed goes out when the program next waits: by then the window that covers the
+// screen has painted. Sent at once, a change made before that (the saver's palette, realised as
+// its window is created) would show the platform's desktop still lying under the window. The
+// views are black meanwhile.
 void XHost::Present(const RECT& changed) {
-  if (!showing_) return;
-  changed_.Add(changed);
-  // The first picture of a new show goes out at once: the program may be busy for a while
-  // before it next waits (the saver decodes its pictures right after its window turns black).
-  if (!drawnSinceShown_) Flush();
+  if (showing_) changed_.Add(changed);
 }
 
 void XHost::Flush() {
@@ -129,7 +129,6 @@ void XHost::Flush() {
   }
   changed_.Clear();
   needsWholeRedraw_ = false;
-  drawnSinceShown_ = true;
   xcb_flush(display_->connection());
 }
 
@@ -158,7 +157,6 @@ void XHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) {
   showing_ = covered;
   changed_.Clear();
   needsWholeRedraw_ = true;
-  drawnSinceShown_ = false;
   if (!showing_ && !gone_) {
     const XArea window = views_->ScreenWindowArea();
     presenter_.FillBlack(views_->ScreenWindow(), XArea{0, 0, window.width, window.height});

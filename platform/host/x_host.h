@@ -54,7 +54,6 @@ class XHost final : public Host {
   // nothing of the platform's desktop reaches the display.
   bool showing_ = false;
   bool needsWholeRedraw_ = true;
-  bool drawnSinceShown_ = false;
   bool gone_ = false;  // the screen's window was destroyed
 };
 

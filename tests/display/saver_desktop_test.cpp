@@ -2,6 +2,7 @@
 // grabs, several monitors, screens that change, xscreensaver's windows, a server that goes.
 #include <signal.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "display/program_on_display.h"
@@ -15,7 +16,6 @@ constexpr POINT kPictureAt{192, 144};  // a 640 Ã— 480 picture centred on 1024 Ã
 constexpr XArea kPrimary{0, 0, 1024, 768};
 constexpr XArea kRightMonitor{1024, 0, 800, 600};
 constexpr XArea kTwoMonitorRoot{0, 0, 1824, 768};
-constexpr RgbColor kDesktopColour{0, 128, 128};
 
 class SaverOnDesktop : public ProgramDisplayTest {
  protected:
@@ -144,20 +144,21 @@ TEST_F(SaverOnDesktop, PanelsStayBelowItAndTheirPlaceEndsIt) {
   ExpectEndsWith(saver, 0);
 }
 
+// A point above the picture goes from the white root straight to black: the platform's
+// desktop colour never shows there, not even for a millisecond.
 TEST_F(SaverOnDesktop, NothingOfThePlatformsDesktopReachesTheScreen) {
+  TempDir folder;
+  const std::filesystem::path seen = folder / "colours";
+  const auto [watcher, watching] =
+      x().StartClientReadingLine({X_TEST_WINDOW, "watch", "512", "100", seen.string()});
+  ASSERT_EQ(watching, "watching");
   RunningProgram saver = Start({"/s"});
-  int shots = 0;
-  bool sawDesktopColour = false;
-  const bool pictured = PollUntil([&] {
-    const RgbImage shot = x().Screenshot();
-    ++shots;
-    for (int y = 0; y < shot.height && !sawDesktopColour; y += 8) {
-      for (int x = 0; x < shot.width; x += 8) sawDesktopColour |= shot.At(x, y) == kDesktopColour;
-    }
-    return ShowsAnyPicture(shot, pictures_, kPictureAt, kPrimary);
-  });
-  EXPECT_TRUE(pictured);
-  EXPECT_FALSE(sawDesktopColour) << "in one of " << shots << " screenshots";
+  EXPECT_TRUE(ShowsAPicture(kPictureAt, kPrimary));
+  x().EndClient(watcher);
+  std::ifstream colours(seen);
+  std::string all;
+  for (std::string line; std::getline(colours, line);) all += line + " ";
+  EXPECT_EQ(all, "FFFFFF 000000 ");
   saver.Signal(SIGTERM);
   ExpectEndsWith(saver, 0);
 }

@@ -7,6 +7,10 @@
 //   x_test_window dock WIDTH HEIGHT X Y     a red dock window in the "above" state, as panels
 //                                           ask for; prints its id
 //   x_test_window grab                      holds the keyboard; prints "grabbed"
+//   x_test_window watch X Y FILE            prints "watching", then reads the root window's
+//                                           pixel at (X, Y) over and over and writes each new
+//                                           colour it sees to FILE (RRGGBB, one a line): a
+//                                           flash of a few milliseconds shows there
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -49,6 +53,32 @@ xcb_window_t OpenWindow(xcb_connection_t* connection, const xcb_screen_t& screen
   return window;
 }
 
+// As fast as the server answers, so that no colour that shows for a millisecond is missed.
+[[noreturn]] void Watch(xcb_connection_t* connection, const xcb_screen_t& screen, int x, int y,
+                        const char* file) {
+  std::FILE* out = std::fopen(file, "w");
+  std::printf("watching\n");
+  std::fflush(stdout);
+  std::uint32_t last = 0xFFFFFFFF;
+  for (;;) {
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen.root,
+                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 1, ~0u),
+        nullptr);
+    if (reply == nullptr) std::exit(0);
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, xcb_get_image_data(reply), 4);
+    std::free(reply);
+    pixel &= 0xFFFFFF;
+    if (pixel != last && out != nullptr) {
+      std::fprintf(out, "%06X\n", pixel);
+      std::fflush(out);
+    }
+    last = pixel;
+  }
+}
+
 int Fail(const char* message) {
   std::fprintf(stderr, "x_test_window: %s\n", message);
   return 2;
@@ -57,11 +87,14 @@ int Fail(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Fail("usage: x_test_window window|popup|dock W H X Y, or grab");
+  if (argc < 2)
+    return Fail("usage: x_test_window window|popup|dock W H X Y, grab, or watch X Y FILE");
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) return Fail("cannot open the display");
   const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   const std::string what = argv[1];
+  if (what == "watch" && argc == 5)
+    Watch(connection, screen, std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
   if (what == "grab") {
     xcb_grab_keyboard_reply_t* reply =
         xcb_grab_keyboard_reply(connection,
@@ -83,7 +116,7 @@ int main(int argc, char** argv) {
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     std::printf("%u\n", window);
   } else {
-    return Fail("usage: x_test_window window|popup|dock W H X Y, or grab");
+    return Fail("usage: x_test_window window|popup|dock W H X Y, grab, or watch X Y FILE");
   }
   std::fflush(stdout);
   while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) std::free(event);
