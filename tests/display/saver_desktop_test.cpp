@@ -235,6 +235,19 @@ TEST_F(SaverOnDesktop, TheEndOfTheGivenWindowEndsItCleanly) {
   ExpectEndsWith(saver, 0);
 }
 
+// The screen keeps its first size: in the grown window it shows centred, black round it.
+TEST_F(SaverOnDesktop, FollowsTheGivenWindowAsItGrows) {
+  const XArea first{0, 0, 640, 480};
+  auto [helper, window] = HelperWindow("window", first);
+  RunningProgram saver = Start({"-window-id", window});
+  ASSERT_TRUE(PollUntil([&] { return Pictured(x().Screenshot(), first); }));
+  x().Xdotool({"windowsize", window, "800", "600"});
+  EXPECT_TRUE(ShowsAPicture(POINT{80, 60}, XArea{0, 0, 800, 600}))
+      << "the picture is not centred in the grown window, black round it";
+  saver.Signal(SIGTERM);
+  ExpectEndsWith(saver, 0);
+}
+
 TEST_F(SaverOnDesktop, AWindowIdThatNamesNoWindowGivesOneLine) {
   for (const char* id : {"0x7fffff0", "12345x"}) {
     RunningProgram saver = Start({"-window-id", id});
