@@ -17,5 +17,6 @@ void RegisterCase(const std::string& name, CaseFunction work, int argument,
 
 void RegisterConversionBenchmarks();
 void RegisterTickBenchmarks();
+void RegisterPresentBenchmarks();
 
 }  // namespace win16

@@ -1,7 +1,12 @@
 // The benchmarks of converting and drawing the pictures, each beside a memcpy reference.
 #include <malloc.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "bench_cases.h"
+#include "core/cpu_path.h"
 
 namespace win16 {
 
@@ -20,8 +25,18 @@ int main(int argc, char** argv) {
   // than the conversion. The memcpy references write into warm buffers as well.
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  // WIN16_CPU forces a path, as for the program.
+  std::string error;
+  std::optional<win16::CpuPath> path = win16::CpuPathSetting(std::getenv("WIN16_CPU"), error);
+  if (!path) {
+    std::fprintf(stderr, "brindlemark_bench: %s\n", error.c_str());
+    return 2;
+  }
+  win16::UseCpuPath(*path);
+  benchmark::AddCustomContext("cpu_path", win16::CpuPathName(*path));
   win16::RegisterConversionBenchmarks();
   win16::RegisterTickBenchmarks();
+  win16::RegisterPresentBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

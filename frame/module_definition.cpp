@@ -1,5 +1,6 @@
-// The module's identity as the desktop sees it, and its resources.
+// The module's identity as the desktop sees it, and its resources with the frame's.
 #include "brindlemark_resources.h"
+#include "frame/frame_resources.h"
 #include "win16/module.h"
 
 namespace win16 {
@@ -12,7 +13,7 @@ const ModuleDefinition& TheModule() {
       .exports = {{1, "SCREENSAVERPROC"},
                   {2, "SCREENSAVERCONFIGUREDIALOG"},
                   {3, "ARROWCONTROLPROC"}},
-      .resources = ModuleResources(),
+      .resources = WithFrameResources(ModuleResources()),
   };
   return module;
 }

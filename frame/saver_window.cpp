@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "frame/frame_resources.h"
 #include "password/enter_password.h"
 #include "show/saver_strings.h"
 #include "show/slideshow.h"
@@ -126,5 +127,8 @@ WORD ConfirmClose(HWND window) {
   if (procedure == nullptr) return 0;
   int result = DialogBox(instance, MAKEINTRESOURCE(kEnterPasswordTemplate), window, procedure);
   FreeProcInstanceOf(procedure);
+  // -1: the dialog could not be made, so nobody was asked. A lock that opened then would be
+  // no lock: the close is refused, and the next input asks again.
+  if (result == -1) return 0;
   return static_cast<WORD>(result);
 }

@@ -10,7 +10,6 @@ extern POINT ReferencePoint;
 extern WORD ClosePending;
 
 constexpr WORD kSaverIconId = 100;
-constexpr UINT kEnterPasswordTemplate = 2001;
 constexpr LPCSTR kSaverClassName = "WindowsScreenSaverClass";
 
 WORD InitSaverWindow(HINSTANCE instance, HINSTANCE previousInstance, int showState,

@@ -1,5 +1,6 @@
 #include "password/enter_password.h"
 
+#include "frame/frame_resources.h"
 #include "password/password_encoding.h"
 #include "show/saver_strings.h"
 

@@ -6,7 +6,6 @@
 
 constexpr int kPasswordEditId = 107;
 constexpr int kPasswordIconId = 108;
-constexpr UINT kWrongPasswordTemplate = 2002;
 // The edit field takes at most this many characters.
 constexpr int kPasswordLength = 20;
 

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick
   x11-xserver-utils xserver-xephyr xserver-xorg-video-dummy openbox icewm
+  man-db desktop-file-utils xautolock
 )
 
 missing=()

@@ -2,7 +2,14 @@
 # Builds everything with warnings as errors and runs every test. First the tests of the code
 # that reads outside input (DIBs, icons, scripts, profile files, resource scripts, the module's
 # pictures) run once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# With --long the tests labelled "long" run too (an idle launcher's minute under Xvfb).
 set -euo pipefail
+long=""
+case "${1:-}" in
+  --long) long=yes ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--long]" >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/bootstrap.sh"
 jobs=$(nproc)
@@ -24,4 +31,8 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMARK_WERROR=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
 cd "$build"
-ctest --output-on-failure --parallel "$jobs" --timeout 300
+if [ -n "$long" ]; then
+  ctest --output-on-failure --parallel "$jobs" --timeout 300
+else
+  ctest --output-on-failure --parallel "$jobs" --timeout 300 -LE '^long$'
+fi

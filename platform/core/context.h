@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "core/faults.h"
 #include "core/handles.h"
@@ -19,6 +20,8 @@ struct UserState;    // user/user_state.h
 struct PlatformOptions {
   // Where profile files named without a directory live; made when first written.
   std::filesystem::path profileDirectory;
+  // Where WinHelp looks for a help file named without a directory, in this order.
+  std::vector<std::filesystem::path> helpFolders;
 };
 
 struct Platform {

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string_view>
 
 namespace win16 {
 
@@ -16,6 +18,7 @@ enum class Fault {
   GetDC,
   SetTimer,
   DialogTemplate,
+  CreateDialog,
   WinHelp,
   RegisterWindowMessage,
   LoadResource,
@@ -25,13 +28,20 @@ enum class Fault {
   Count
 };
 
+// The fault named `name` as the enumerator is spelt, ignoring letter case; nullopt for none.
+std::optional<Fault> FaultNamed(std::string_view name);
+
 class Faults {
  public:
-  // From now on, let `succeedFirst` calls of the operation succeed, then fail every later one.
-  void Inject(Fault fault, int succeedFirst = 0) {
+  static constexpr int kEveryCall = -1;
+
+  // From now on, let `succeedFirst` calls of the operation succeed, then fail `failTimes`
+  // calls (every later one with kEveryCall), then succeed again.
+  void Inject(Fault fault, int succeedFirst = 0, int failTimes = kEveryCall) {
     Entry& entry = entries_[Index(fault)];
     entry.armed = true;
     entry.remainingSuccesses = succeedFirst;
+    entry.remainingFailures = failTimes;
   }
   void Clear(Fault fault) { entries_[Index(fault)] = Entry{}; }
   void ClearAll() { entries_ = {}; }
@@ -44,6 +54,8 @@ class Faults {
       --entry.remainingSuccesses;
       return false;
     }
+    if (entry.remainingFailures == 0) return false;
+    if (entry.remainingFailures > 0) --entry.remainingFailures;
     return true;
   }
 
@@ -51,6 +63,7 @@ class Faults {
   struct Entry {
     bool armed = false;
     int remainingSuccesses = 0;
+    int remainingFailures = kEveryCall;
   };
   static std::size_t Index(Fault fault) { return static_cast<std::size_t>(fault); }
   std::array<Entry, static_cast<std::size_t>(Fault::Count)> entries_{};

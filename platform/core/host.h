@@ -3,6 +3,7 @@
 // SDL2 backends implement it; nothing above this boundary asks which one runs.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,6 +47,17 @@ struct TopLevelWindow {
   std::string title = {};  // the window's text, which a host shows as its own window's title
 };
 
+// A request to the help engine for a help file the platform has found.
+struct HelpRequest {
+  enum class Action : BYTE {
+    ShowTopic,  // show the topic of context number `context`
+    Quit,       // the program no longer needs the help file
+  };
+  std::filesystem::path file;
+  Action action;
+  DWORD context = 0;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -63,6 +75,8 @@ class Host {
   // Whether a cursor image shows at the current position.
   virtual void ShowPointer(bool visible) = 0;
   virtual void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) = 0;
+  // Shows or closes help: the desktop's viewer opens the file, or the request is kept.
+  virtual void ShowHelp(const HelpRequest& request) = 0;
 };
 
 }  // namespace win16

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "core/pixel_lookup.h"
 #include "core/surface.h"
 #include "gdi/dib_header.h"
-#include "gdi/dib_lookup.h"
 
 namespace win16 {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/pixel_lookup.h"
 #include "gdi/dib_canvas.h"
-#include "gdi/dib_lookup.h"
 #include "gdi/dib_rle.h"
 
 namespace win16 {

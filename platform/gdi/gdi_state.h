@@ -11,6 +11,7 @@
 #include "core/handles.h"
 #include "core/surface.h"
 #include "gdi/display_dc.h"
+#include "gdi/ico_file.h"
 #include "gdi/palette.h"
 #include "gdi/window_hooks.h"
 #include "win16/gdi.h"
@@ -76,15 +77,6 @@ struct DeviceContext {
 
 // What the AND mask and the colour of an icon pixel make of it: the colour itself, the screen
 // showing through (mask set, colour black), or the screen inverted (mask set, colour not black).
-enum class IconPixel : BYTE { Color, Transparent, Invert };
-
-// An icon: 32 × 32 pixels, top row first.
-struct IconImage {
-  static constexpr int kSize = 32;
-  std::array<RGBQUAD, kSize * kSize> colors{};
-  std::array<IconPixel, kSize * kSize> kinds{};
-};
-
 struct GdiState {
   GdiState();
   ~GdiState();

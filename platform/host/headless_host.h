@@ -38,6 +38,8 @@ class HeadlessHost final : public Host {
   void MoveCursor(POINT point) override { cursor_ = HeldToScreen(point); }
   void ShowPointer(bool visible) override { pointerVisible_ = visible; }
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
+  // Help has no viewer here: the requests are kept, in order, for the tests to read.
+  void ShowHelp(const HelpRequest& request) override { helpRequests_.push_back(request); }
 
   // Adds script text after what is there; its lines are numbered on from the script's last.
   // Throws std::invalid_argument naming the line when the text does not parse.
@@ -49,6 +51,7 @@ class HeadlessHost final : public Host {
   bool PointerVisible() const { return pointerVisible_; }
   int PresentCount() const { return presentCount_; }
   const std::vector<TopLevelWindow>& TopLevelWindows() const { return windows_; }
+  const std::vector<HelpRequest>& HelpRequests() const { return helpRequests_; }
 
  private:
   POINT HeldToScreen(POINT point) const;
@@ -75,6 +78,7 @@ class HeadlessHost final : public Host {
   bool pointerVisible_ = true;
   int presentCount_ = 0;
   std::vector<TopLevelWindow> windows_;
+  std::vector<HelpRequest> helpRequests_;
   AtScriptEnd atEnd_;
 };
 

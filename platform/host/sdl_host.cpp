@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
 #include "host/sdl_keys.h"
 
@@ -149,6 +150,12 @@ void SdlHost::MoveCursor(POINT point) {
 
 void SdlHost::ShowPointer(bool visible) {
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// The help engine is the desktop's viewer, which shows the whole file; a quit leaves it to the
+// user, since the viewer is a program of its own.
+void SdlHost::ShowHelp(const HelpRequest& request) {
+  if (request.action == HelpRequest::Action::ShowTopic) OpenWithDesktopViewer(request.file);
 }
 
 void SdlHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) {

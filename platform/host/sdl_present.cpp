@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "core/screen_convert.h"
+
 namespace win16 {
 namespace {
 
@@ -61,6 +63,12 @@ void CopyRows(const CopyJob& job) {
   }
 }
 
+// An indexed screen into 8-bit channels of a 32-bit surface: the core's vector kernels.
+bool ConvertsThroughKernel(const Surface& screen, const SDL_PixelFormat& format) {
+  return screen.Indexed() && format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0 &&
+         format.Bloss == 0;
+}
+
 }  // namespace
 
 SDL_Rect CopyScreenArea(const Surface& screen, const RECT& area, POINT origin,
@@ -82,6 +90,13 @@ SDL_Rect CopyScreenArea(const Surface& screen, const RECT& area, POINT origin,
       static_cast<Uint8*>(target.pixels) + written.y * target.pitch + written.x * targetBytes,
       target.pitch,
       Packer(*target.format)};
+  if (ConvertsThroughKernel(screen, *target.format)) {
+    const SDL_PixelFormat& format = *target.format;
+    const PixelPacking packing{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+    ConvertIndexedArea(screen, copied, PaletteTable(screen, packing), job.target, target.pitch);
+    SDL_UnlockSurface(&target);
+    return written;
+  }
   switch (targetBytes) {
     case 2:
       CopyRows<2>(job);

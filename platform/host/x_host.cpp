@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
 
 namespace win16 {
@@ -162,6 +163,10 @@ void XHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) {
     presenter_.FillBlack(views_->ScreenWindow(), XArea{0, 0, window.width, window.height});
     xcb_flush(display_->connection());
   }
+}
+
+void XHost::ShowHelp(const HelpRequest& request) {
+  if (request.action == HelpRequest::Action::ShowTopic) OpenWithDesktopViewer(request.file);
 }
 
 void XHost::Translate(const xcb_generic_event_t& event) {

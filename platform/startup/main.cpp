@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -92,6 +93,13 @@ void SayPreviousInstanceRuns(const std::string& display, InstanceMode mode) {
             << "; this one ends\n";
 }
 
+// The folder the program was started from, where its help files lie beside it.
+std::filesystem::path ProgramDirectory() {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : program.parent_path();
+}
+
 const char* LookUpEnvironment(const char* name) {
   return std::getenv(name);
 }
@@ -101,6 +109,7 @@ int Run(const StartupRequest& request) {
   std::string error;
   std::optional<HostSettings> settings = ReadHostSettings(LookUpEnvironment, error);
   if (!settings) return HostError(error);
+  UseCpuPath(settings->cpuPath);
 
   const bool saverMode = RunsSaverMode(request);
   const std::optional<std::string> display = InstanceDisplay(request, *settings, LookUpEnvironment);
@@ -115,8 +124,12 @@ int Run(const StartupRequest& request) {
       previousRuns && saverMode ? MakeUnseenHost() : MakeHost(request, *settings, error);
   if (!host) return HostError(error);
 
-  HINSTANCE instance =
-      StartPlatform(std::move(host), module, PlatformOptions{settings->profileDirectory});
+  HINSTANCE instance = StartPlatform(
+      std::move(host), module,
+      PlatformOptions{settings->profileDirectory, {ProgramDirectory(), settings->helpDirectory}});
+  for (const FaultSetting& fault : settings->faults) {
+    Ctx().faults.Inject(fault.fault, fault.succeedFirst, fault.failTimes);
+  }
   HINSTANCE previous = previousRuns ? Ctx().handles.Allocate(HandleKind::Instance) : 0;
   std::vector<char> commandLine(request.commandLine.begin(), request.commandLine.end());
   commandLine.push_back('\0');

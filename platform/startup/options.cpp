@@ -58,6 +58,54 @@ std::string XScreenName(std::string_view display) {
   return std::string(display) + ".0";
 }
 
+std::filesystem::path DefaultHelpDirectory(EnvironmentLookup lookup) {
+  const char* data = lookup("XDG_DATA_HOME");
+  if (data != nullptr && *data != '\0') return std::filesystem::path(data) / "win16" / "help";
+  const char* home = lookup("HOME");
+  return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "win16" /
+         "help";
+}
+
+std::optional<int> ParseCount(std::string_view text) {
+  int count = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() || count < 0) {
+    return std::nullopt;
+  }
+  return count;
+}
+
+// NAME[:SUCCEED[:FAIL]], one entry or several separated by commas.
+std::optional<FaultSetting> ParseFault(std::string_view entry) {
+  const std::size_t nameEnd = entry.find(':');
+  std::optional<Fault> fault = FaultNamed(entry.substr(0, nameEnd));
+  if (!fault) return std::nullopt;
+  FaultSetting setting{*fault};
+  if (nameEnd == std::string_view::npos) return setting;
+  std::string_view counts = entry.substr(nameEnd + 1);
+  const std::size_t countsEnd = counts.find(':');
+  std::optional<int> succeed = ParseCount(counts.substr(0, countsEnd));
+  if (!succeed) return std::nullopt;
+  setting.succeedFirst = *succeed;
+  if (countsEnd == std::string_view::npos) return setting;
+  std::optional<int> fail = ParseCount(counts.substr(countsEnd + 1));
+  if (!fail) return std::nullopt;
+  setting.failTimes = *fail;
+  return setting;
+}
+
+std::optional<std::vector<FaultSetting>> ParseFaults(std::string_view text) {
+  std::vector<FaultSetting> faults;
+  while (!text.empty()) {
+    const std::size_t end = text.find(',');
+    std::optional<FaultSetting> fault = ParseFault(text.substr(0, end));
+    if (!fault) return std::nullopt;
+    faults.push_back(*fault);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  }
+  return faults;
+}
+
 }  // namespace
 
 StartupRequest ParseArguments(const std::vector<std::string>& arguments) {
@@ -118,6 +166,7 @@ std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::stri
   } else {
     settings.profileDirectory = DefaultProfileDirectory(lookup);
   }
+  settings.helpDirectory = DefaultHelpDirectory(lookup);
   if (const char* ticks = lookup("WIN16_TICKS"); ticks != nullptr && *ticks != '\0') {
     std::optional<std::uint32_t> parsed = ParseTicks(ticks);
     if (!parsed) {
@@ -127,6 +176,20 @@ std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::stri
     }
     settings.startTicks = *parsed;
   }
+  if (const char* faults = lookup("WIN16_FAULTS"); faults != nullptr && *faults != '\0') {
+    std::optional<std::vector<FaultSetting>> parsed = ParseFaults(faults);
+    if (!parsed) {
+      error =
+          "WIN16_FAULTS must be NAME[:SUCCEED[:FAIL]] entries separated by commas, NAME a "
+          "fault such as CreateDialog, not \"" +
+          std::string(faults) + "\"";
+      return std::nullopt;
+    }
+    settings.faults = std::move(*parsed);
+  }
+  std::optional<CpuPath> cpuPath = CpuPathSetting(lookup("WIN16_CPU"), error);
+  if (!cpuPath) return std::nullopt;
+  settings.cpuPath = *cpuPath;
   return settings;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/faults.h"
+#include "core/cpu_path.h"
 #include "host/backends.h"
 
 namespace win16 {
@@ -29,12 +31,24 @@ bool RunsSaverMode(const StartupRequest& request);
 
 enum class DisplayKind { Headless, Sdl };
 
+// A fault armed from the start, for tests that run the program: after `succeedFirst` calls of
+// the operation succeed, `failTimes` fail (Faults::kEveryCall: every later one).
+struct FaultSetting {
+  Fault fault;
+  int succeedFirst = 0;
+  int failTimes = Faults::kEveryCall;
+};
+
 struct HostSettings {
   DisplayKind display = DisplayKind::Headless;
   std::optional<ScreenFormat> screen;     // nullopt: the backend's default
   std::optional<std::string> scriptPath;  // "-" for standard input
   std::filesystem::path profileDirectory;
+  // The folder of help files that programs share, searched after the program's own folder.
+  std::filesystem::path helpDirectory;
   std::uint32_t startTicks = 0;
+  std::vector<FaultSetting> faults;
+  CpuPath cpuPath = CpuPath::Scalar;
 };
 
 // Reads the WIN16_* variables through `lookup` (null for unset). On a bad value returns nullopt

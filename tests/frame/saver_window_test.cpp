@@ -130,35 +130,9 @@ TEST_F(SaverWindowTest, ACloseRefusedAfterAKeyStaysArmed) {
   EXPECT_EQ(ClosePending, 0);
 }
 
-// A module that carries an enter-password dialog, so the lock check really asks.
-ModuleDefinition ModuleWithPasswordDialog() {
-  ModuleDefinition module = TheModule();
-  module.resources.dialogs.push_back(DialogTemplate{
-      .id = kEnterPasswordTemplate,
-      .style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-      .x = 0,
-      .y = 0,
-      .width = 160,
-      .height = 60,
-      .items = {
-          {"static", "", 108, 8, 8, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON},
-          {"edit", "", 107, 40, 10, 100, 12, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP},
-          {"button", "OK", IDOK, 40, 36, 40, 14,
-           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
-          {"button", "Cancel", IDCANCEL, 90, 36, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP}}});
-  return module;
-}
-
 class PasswordProtectedTest : public SaverWindowTest {
  protected:
-  PasswordProtectedTest() {
-    Restart({.module = ModuleWithPasswordDialog()});
-    InstanceHandle = platform().instance();
-    LoadString(InstanceHandle, kSaverNameString, SaverNameBuffer, kSaverNameSize);
-    ProtectWithPassword();
-    EXPECT_EQ(InitSaverWindow(InstanceHandle, 0, SW_SHOWNORMAL, nullptr), 1);
-    DiscardQueue();
-  }
+  PasswordProtectedTest() { ProtectWithPassword(); }
 };
 
 TEST_F(PasswordProtectedTest, ACancelledPasswordKeepsTheShowAndTakesANewReference) {
@@ -180,17 +154,31 @@ TEST_F(PasswordProtectedTest, TheRightPasswordEndsTheShow) {
 
 TEST_F(PasswordProtectedTest, AWrongPasswordKeepsTheShowArmed) {
   MoveTo(100, 100);
-  platform().Append("type abc\nkey RETURN");
+  platform().Append("type abc\nkey RETURN\nkey RETURN");  // the notice's OK too
   Send(WM_KEYDOWN, VK_SPACE);
   EXPECT_FALSE(ClosePosted());
   EXPECT_EQ(ReferenceTaken, 1);
   EXPECT_EQ(WrongPasswordShowing, 0);
 }
 
-TEST_F(SaverWindowTest, AProtectedCloseAsksForTheMissingDialogAndIsAllowed) {
-  ProtectWithPassword();
-  Send(WM_KEYDOWN, VK_SPACE);
-  EXPECT_TRUE(ClosePosted());
+// A dialog that cannot be made asked nobody: the close is refused and the show stays armed,
+// so the next input asks again.
+TEST_F(PasswordProtectedTest, APasswordDialogThatCannotBeMadeRefusesTheClose) {
+  for (Fault fault : {Fault::DialogTemplate, Fault::CreateDialog}) {
+    Ctx().faults.Inject(fault, 0, 1);
+    MoveTo(100, 100);
+    Send(WM_KEYDOWN, VK_SPACE);
+    EXPECT_FALSE(ClosePosted());
+    EXPECT_EQ(ClosePending, 0);
+    EXPECT_EQ(ReferenceTaken, 1);
+    EXPECT_TRUE(IsWindow(SaverWindow));
+    EXPECT_EQ(GetFocus(), SaverWindow);
+
+    platform().Append("key RETURN");  // the next key asks; the empty entry is right
+    Send(WM_KEYDOWN, VK_SPACE);
+    EXPECT_TRUE(ClosePosted());
+    ClosePending = 0;
+  }
 }
 
 TEST_F(SaverWindowTest, CloseAndScreenSaveCommandsAreRefusedOthersGetDefaultHandling) {

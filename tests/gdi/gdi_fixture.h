@@ -23,6 +23,7 @@ class RecordingHost final : public Host {
   void MoveCursor(POINT) override {}
   void ShowPointer(bool) override {}
   void TopLevelWindowsChanged(std::span<const TopLevelWindow>) override {}
+  void ShowHelp(const HelpRequest&) override {}
 
   std::vector<RECT> presented;
 

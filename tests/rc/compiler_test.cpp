@@ -28,10 +28,10 @@ class CompilerTest : public ::testing::Test {
     WriteFileText(dir_ / name, bytes);
   }
 
-  Compiled Compile(std::string_view script) {
+  Compiled Compile(std::string_view script, const std::string& options = "") {
     WriteFileText(dir_ / "script.rc", script);
-    std::string command =
-        std::string("'") + BRINDLEMARK_RC + "' script.rc out.cpp --depfile out.d 2> errors.txt";
+    std::string command = std::string("'") + BRINDLEMARK_RC +
+                          "' script.rc out.cpp --depfile out.d " + options + " 2> errors.txt";
     std::string inDirectory = "cd '" + dir_.path().string() + "' && " + command;
     int status = std::system(inDirectory.c_str());
     return Compiled{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
@@ -74,7 +74,8 @@ TEST_F(CompilerTest, CompilesEveryKindOfResource) {
       "  control \"\", 1001, edit, 0x50810080, 93, 13, 24, 12\n"
       "END\n"
       "100 ICON \"icon.ico\"\n"
-      "200 DIB LOADONCALL MOVEABLE DISCARDABLE \"pictures/one.bin\"\n");
+      "200 DIB LOADONCALL MOVEABLE DISCARDABLE \"pictures/one.bin\"\n",
+      "--function SaverResources --header saver/resources.h");
   ASSERT_EQ(compiled.status, 0) << compiled.errors;
   for (const char* expected : {
            R"({1, "tab\011here, \"quoted\", back\\slash\012new line"},)",
@@ -82,8 +83,10 @@ TEST_F(CompilerTest, CompilesEveryKindOfResource) {
            R"({2003, 0x900000c4, 34, 32, 175, 62, "Title", 8, "MS Sans Serif",)",
            R"({"static", "Text:", -1, -13, 15, 76, 8, 0x50020000},)",
            R"({"edit", "", 1001, 93, 13, 24, 12, 0x50810080},)",
-           R"({{14, ""}, {100, ""}, {brindlemark_rc_file_0, 62}},)",
-           R"({{0, "DIB"}, {200, ""}, {brindlemark_rc_file_1, 13}},)",
+           R"(#include "saver/resources.h")",
+           "const win16::ResourceSet& SaverResources() {",
+           R"({{14, ""}, {100, ""}, {brindlemark_rc_SaverResources_0, 62}},)",
+           R"({{0, "DIB"}, {200, ""}, {brindlemark_rc_SaverResources_1, 13}},)",
            ".incbin ",
        }) {
     EXPECT_NE(compiled.cpp.find(expected), std::string::npos) << expected << "\n" << compiled.cpp;
@@ -153,9 +156,12 @@ TEST_F(CompilerTest, RefusesBadIconsNamingTheFileAndReason) {
 }
 
 TEST_F(CompilerTest, RefusesBadArguments) {
-  std::string command = std::string("'") + BRINDLEMARK_RC + "' only-one-argument 2>/dev/null";
-  int status = std::system(command.c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  for (const char* arguments : {"only-one-argument", "a.rc b.cpp --function 9lives",
+                                "a.rc b.cpp --function \"two words\"", "a.rc b.cpp --header"}) {
+    std::string command = std::string("'") + BRINDLEMARK_RC + "' " + arguments + " 2>/dev/null";
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2) << arguments;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cpu_path.h"
 #include "support/pictures.h"
 #include "support/png_reader.h"
 #include "support/process_runner.h"
@@ -79,12 +80,6 @@ TEST_F(SaverTest, WhatEndsTheShowAndWhatKeepsIt) {
   }
 }
 
-TEST_F(SaverTest, AProtectedSaverAsksForAPasswordDialogItDoesNotHaveAndCloses) {
-  runner_.WriteProfile("control.ini", "[ScreenSaver.Quorvellandine]\n=1\n");
-  RunResult result = Save("key SPACE\n");
-  EXPECT_EQ(result.status, 0) << result;
-}
-
 TEST_F(SaverTest, PicturesComeAfterOneSecondAndThenAfterEveryDelay) {
   for (const char* screen : {"1024x768x8", "1024x768x24"}) {
     const DWORD ticks = 0x00020017;
@@ -100,6 +95,25 @@ TEST_F(SaverTest, PicturesComeAfterOneSecondAndThenAfterEveryDelay) {
     EXPECT_EQ(Shot("1000.png").bytes, ScreenShowing(1024, 768, picks[0], colors).bytes) << screen;
     EXPECT_EQ(Shot("10999.png").bytes, ScreenShowing(1024, 768, picks[0], colors).bytes) << screen;
     EXPECT_EQ(Shot("11000.png").bytes, ScreenShowing(1024, 768, picks[1], colors).bytes) << screen;
+  }
+}
+
+// WIN16_CPU forces each path the processor has; every one shows the same pictures.
+TEST_F(SaverTest, EveryCpuPathShowsThePicturesAlike) {
+  std::vector<int> picks = PickedPictures(0x0017, 1);
+  for (CpuPath path : SupportedCpuPaths()) {
+    for (const char* screen : {"1024x768x8", "1024x768x32"}) {
+      RunOptions options;
+      options.screen = screen;
+      options.ticks = 0x0017;
+      options.environment = {{"WIN16_CPU", CpuPathName(path)}};
+      RunResult result = runner_.Run({"/s"}, "wait 1000\nshot shown.png\nkey SPACE\n", options);
+      ASSERT_EQ(result.status, 0) << result;
+      PictureColors colors =
+          std::string(screen).ends_with("x8") ? PictureColors::ThroughFirst : PictureColors::Own;
+      EXPECT_EQ(Shot("shown.png").bytes, ScreenShowing(1024, 768, picks[0], colors).bytes)
+          << CpuPathName(path) << " at " << screen;
+    }
   }
 }
 

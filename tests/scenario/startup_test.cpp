@@ -42,12 +42,14 @@ TEST(Startup, HostErrorsEndTheRunBeforeTheModuleRuns) {
   badScreen.screen = "640x480x7";
   RunOptions badTicks;
   badTicks.environment = {{"WIN16_TICKS", "soon"}};
+  RunOptions badCpu;
+  badCpu.environment = {{"WIN16_CPU", "sse9"}};
   RunOptions noDisplay;
   noDisplay.environment = {{"WIN16_DISPLAY", "sdl"}, {"DISPLAY", ":97"}};
   const Case cases[] = {
       {"wait 10\n\n# fine\njump 3\n", {}, ":4:"},  {"wait ten\n", {}, ":1:"},
       {"key RETURN\n", badScreen, "WIN16_SCREEN"}, {"key RETURN\n", badTicks, "WIN16_TICKS"},
-      {"key RETURN\n", noDisplay, ":97"},
+      {"key RETURN\n", badCpu, "WIN16_CPU"},       {"key RETURN\n", noDisplay, ":97"},
   };
   for (const Case& entry : cases) {
     ProcessRunner runner;

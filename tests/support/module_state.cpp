@@ -4,6 +4,7 @@
 
 #include "frame/saver_main.h"
 #include "frame/saver_window.h"
+#include "password/change_password.h"
 #include "password/enter_password.h"
 #include "show/picture_set.h"
 #include "show/saver_strings.h"
@@ -51,6 +52,12 @@ void ResetModuleState() {
   WrongPasswordShowing = 0;
   WrongPasswordDismissed = 0;
   WrongPasswordInstance = nullptr;
+  for (HWND* handle : {&OldPasswordField, &NewPasswordField, &RetypePasswordField, &OkButton,
+                       &OldPasswordLabel, &NewPasswordLabel, &RetypePasswordLabel}) {
+    *handle = 0;
+  }
+  Empty(StoredPassword);
+  HelpStarted = 0;
 }
 
 }  // namespace win16

@@ -91,5 +91,31 @@ TEST_F(MessageBoxTest, LooksAsThePlatformDrewIt) {
             IDCANCEL);
 }
 
+// The boxes the password dialogs show: the stop icon over a text with an empty line in it, and
+// OK alone with no text and no caption at all, as a saver that fills none of its texts shows.
+TEST_F(MessageBoxTest, StopIconWithLineBreaksAndOkAloneWithEmptyTexts) {
+  struct Case {
+    const char* golden;
+    const char* text;
+    const char* caption;
+    UINT type;
+  };
+  const Case cases[] = {
+      {"message_box_stop",
+       "The values for New Password and Retype New Password do not match.\n\nTry again.",
+       "Change Password", MB_ICONHAND},
+      {"message_box_empty", "", "", MB_OK},
+  };
+  for (const Case& entry : cases) {
+    const ScopedMessageFilter shot([&](int, const MSG& message) -> DWORD {
+      if (message.message != WM_KEYDOWN || message.wParam != VK_F12) return 0;
+      EXPECT_TRUE(platform().ScreenMatchesGolden(entry.golden));
+      return 1;
+    });
+    platform().Append("key F12\nkey ESCAPE\n");
+    EXPECT_EQ(MessageBox(0, entry.text, entry.caption, entry.type), IDOK) << entry.golden;
+  }
+}
+
 }  // namespace
 }  // namespace win16

@@ -25,24 +25,24 @@ std::string Quoted(std::string_view bytes) {
   return out + "\"";
 }
 
-std::string BlobName(std::size_t index) {
-  return "brindlemark_rc_file_" + std::to_string(index);
+std::string BlobName(const OutputNames& names, std::size_t index) {
+  return "brindlemark_rc_" + names.function + "_" + std::to_string(index);
 }
 
 // The files go into a read-only section of their own, "win16_resources", each starting on a
 // page: the kernel gives their pages back once it has copied a resource (kernel/resources.cpp).
-void WriteEmbeddedFiles(std::ostream& out, const ResourceScript& script) {
+void WriteEmbeddedFiles(std::ostream& out, const ResourceScript& script, const OutputNames& names) {
   if (script.files.empty()) return;
   out << "__asm__(\n    \"\\t.pushsection win16_resources,\\\"a\\\",@progbits\\n\"\n";
   for (std::size_t i = 0; i < script.files.size(); ++i) {
-    std::string name = BlobName(i);
+    std::string name = BlobName(names, i);
     out << "    \"\\t.balign 4096\\n\\t.globl " << name << "\\n\\t.hidden " << name << "\\n\"\n"
         << "    \"" << name << ":\\n\"\n"
         << "    \"\\t.incbin \" " << Quoted(Quoted(script.files[i].file.string())) << " \"\\n\"\n";
   }
   out << "    \"\\t.popsection\\n\");\n\n";
   for (std::size_t i = 0; i < script.files.size(); ++i) {
-    out << "extern \"C\" __attribute__((visibility(\"hidden\"))) const BYTE " << BlobName(i)
+    out << "extern \"C\" __attribute__((visibility(\"hidden\"))) const BYTE " << BlobName(names, i)
         << "[];\n";
   }
   out << "\n";
@@ -73,12 +73,12 @@ void WriteDialogs(std::ostream& out, const ResourceScript& script) {
   out << "      },\n";
 }
 
-void WriteRaw(std::ostream& out, const ResourceScript& script) {
+void WriteRaw(std::ostream& out, const ResourceScript& script, const OutputNames& names) {
   out << "      {\n";
   for (std::size_t i = 0; i < script.files.size(); ++i) {
     const FileResource& file = script.files[i];
     out << "          {{" << file.typeId << ", " << Quoted(file.typeName) << "}, {" << file.id
-        << ", \"\"}, {" << BlobName(i) << ", " << file.size << "}},\n";
+        << ", \"\"}, {" << BlobName(names, i) << ", " << file.size << "}},\n";
   }
   out << "      },\n";
 }
@@ -97,17 +97,18 @@ std::string DepfilePath(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string ResourcesCpp(const ResourceScript& script, const std::filesystem::path& scriptPath) {
+std::string ResourcesCpp(const ResourceScript& script, const std::filesystem::path& scriptPath,
+                         const OutputNames& names) {
   std::ostringstream out;
   out << "// Made by brindlemark-rc from " << scriptPath.filename().string()
       << ": change the script, not this file.\n"
-      << "#include \"brindlemark_resources.h\"\n\n";
-  WriteEmbeddedFiles(out, script);
-  out << "const win16::ResourceSet& ModuleResources() {\n"
+      << "#include \"" << names.header << "\"\n\n";
+  WriteEmbeddedFiles(out, script, names);
+  out << "const win16::ResourceSet& " << names.function << "() {\n"
       << "  static const win16::ResourceSet resources{\n";
   WriteStrings(out, script);
   WriteDialogs(out, script);
-  WriteRaw(out, script);
+  WriteRaw(out, script, names);
   out << "  };\n  return resources;\n}\n";
   return out.str();
 }

@@ -1,8 +1,11 @@
-// brindlemark-rc SCRIPT OUTPUT.cpp [--depfile OUTPUT.cpp.d]
+// brindlemark-rc SCRIPT OUTPUT.cpp [--depfile OUTPUT.cpp.d] [--function NAME] [--header FILE]
 //
-// Compiles a resource script into C++ defining ModuleResources(). A fault in the script is
+// Compiles a resource script into C++ defining ModuleResources() (or the function NAME,
+// declared in FILE), so that a program can link several scripts. A fault in the script is
 // reported as "file:line: what is wrong" on standard error with exit status 1; nothing is
 // written then.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,27 +20,40 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: brindlemark-rc SCRIPT OUTPUT.cpp [--depfile DEPFILE]";
+constexpr const char* kUsage =
+    "usage: brindlemark-rc SCRIPT OUTPUT.cpp [--depfile DEPFILE] [--function NAME] [--header FILE]";
 
 struct Arguments {
   std::filesystem::path script;
   std::filesystem::path output;
   std::optional<std::filesystem::path> depfile;
+  rc::OutputNames names;
 };
+
+bool IsIdentifier(const std::string& name) {
+  auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  return !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
+         std::all_of(name.begin(), name.end(), isWordChar);
+}
 
 std::optional<Arguments> ParseArguments(const std::vector<std::string>& arguments) {
   Arguments parsed;
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] == "--depfile" && i + 1 < arguments.size()) {
+    const bool hasValue = i + 1 < arguments.size();
+    if (arguments[i] == "--depfile" && hasValue) {
       parsed.depfile = arguments[++i];
+    } else if (arguments[i] == "--function" && hasValue) {
+      parsed.names.function = arguments[++i];
+    } else if (arguments[i] == "--header" && hasValue) {
+      parsed.names.header = arguments[++i];
     } else if (arguments[i].starts_with("--")) {
       return std::nullopt;
     } else {
       positional.push_back(arguments[i]);
     }
   }
-  if (positional.size() != 2) return std::nullopt;
+  if (positional.size() != 2 || !IsIdentifier(parsed.names.function)) return std::nullopt;
   parsed.script = positional[0];
   parsed.output = positional[1];
   return parsed;
@@ -66,7 +82,7 @@ int Compile(const Arguments& arguments) {
   }
   std::string source(std::istreambuf_iterator<char>(in), {});
   rc::ResourceScript script = rc::ParseScript(source, arguments.script);
-  if (!WriteFile(arguments.output, rc::ResourcesCpp(script, arguments.script))) {
+  if (!WriteFile(arguments.output, rc::ResourcesCpp(script, arguments.script, arguments.names))) {
     std::cerr << arguments.output.string() << ": cannot write the output\n";
     return 1;
   }

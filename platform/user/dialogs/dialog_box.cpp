@@ -48,6 +48,8 @@ void DialogSetFocus(HWND control) {
 
 int RunModalDialog(HWND dialog, HWND owner, int filterCode) {
   if (owner != 0 && IsWindowEnabled(owner)) {
+    // Disabling the owner takes the focus from its control, which it gets back at the end.
+    SaveDialogFocus(owner);
     if (DialogWindow* record = FindControl<DialogWindow>(dialog)) record->ownerToEnable = owner;
     EnableWindow(owner, FALSE);
   }

@@ -61,6 +61,10 @@ HFONT DialogFont(const DialogTemplate& dialogTemplate, bool& owned) {
 }
 
 HWND CreateDialogWindow(const DialogFrame& frame) {
+  if (Ctx().faults.Hit(Fault::CreateDialog)) {
+    if (frame.ownsFont) DeleteObject(frame.font);
+    return 0;
+  }
   const DWORD exStyle = (frame.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
   const HWND dialog =
       CreateWindowEx(exStyle, kDialogClassName, frame.caption.c_str(), frame.style & ~WS_VISIBLE,

@@ -55,9 +55,9 @@ void RestoreFocus(HWND dialog, const DialogWindow& record) {
   if (first != 0) DialogSetFocus(first);
 }
 
-void OnActivate(HWND dialog, DialogWindow& record, WPARAM state) {
+void OnActivate(HWND dialog, const DialogWindow& record, WPARAM state) {
   if (state == WA_INACTIVE) {
-    if (IsChild(dialog, GetFocus())) record.savedFocus = GetFocus();
+    SaveDialogFocus(dialog);
     return;
   }
   // Activated while still hidden, by a focus set during WM_INITDIALOG: that focus is on its way.
@@ -117,6 +117,11 @@ LRESULT DefaultHandling(HWND dialog, DialogWindow& record, UINT message, WPARAM 
 }
 
 }  // namespace
+
+void SaveDialogFocus(HWND dialog) {
+  DialogWindow* record = FindControl<DialogWindow>(dialog);
+  if (record != nullptr && IsChild(dialog, GetFocus())) record->savedFocus = GetFocus();
+}
 
 void DefaultFrameFollowsFocus(HWND dialog, HWND focus) {
   const DialogWindow* record = FindControl<DialogWindow>(dialog);

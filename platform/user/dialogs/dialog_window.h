@@ -54,6 +54,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& dialogTe
 // dialog is destroyed and the owner enabled and activated again before the result is returned.
 int RunModalDialog(HWND dialog, HWND owner, int filterCode);
 
+// When `dialog` is a dialog and one of its controls has the focus, that control is the one to
+// give the focus back to when the dialog is next activated.
+void SaveDialogFocus(HWND dialog);
+
 // Gives the focus to a control the way the dialog manager does: an edit field gets all its text
 // selected, so that typing replaces it.
 void DialogSetFocus(HWND control);

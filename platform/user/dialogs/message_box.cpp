@@ -131,9 +131,13 @@ Layout Arrange(HDC dc, const std::string& text, bool hasIcon, std::span<const Bu
   const Metrics m = MeasureMetrics(dc, buttons);
   Layout layout;
   const int textLeft = m.margin + (hasIcon ? m.iconSize + m.margin : 0);
-  RECT textSize{0, 0, static_cast<SHORT>(GetSystemMetrics(SM_CXSCREEN) * 5 / 8), 0};
-  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &textSize,
-           DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  // An empty text takes no room: the box is as small as its buttons and caption let it be.
+  RECT textSize{0, 0, 0, 0};
+  if (!text.empty()) {
+    textSize.right = static_cast<SHORT>(GetSystemMetrics(SM_CXSCREEN) * 5 / 8);
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &textSize,
+             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  }
   const int bodyHeight = std::max(hasIcon ? m.iconSize : 0, static_cast<int>(textSize.bottom));
   if (hasIcon) layout.icon = Box(m.margin, m.margin, m.iconSize, m.iconSize);
   layout.text =

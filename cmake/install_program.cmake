@@ -1,0 +1,21 @@
+# Installing a program: every program beside brindlemark calls brindlemark_install_program with
+# its target. Destinations are relative, so everything lands under CMAKE_INSTALL_PREFIX (and
+# DESTDIR, when given) and nothing outside it.
+include(GNUInstallDirs)
+
+function(brindlemark_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_property(GLOBAL APPEND PROPERTY BRINDLEMARK_INSTALLED_PROGRAMS ${target})
+endfunction()
+
+# The install test checks the prefix against this list: installed_programs.txt in the build
+# folder, one program's file name a line, written once every folder has named its programs.
+function(brindlemark_write_installed_programs)
+  get_property(programs GLOBAL PROPERTY BRINDLEMARK_INSTALLED_PROGRAMS)
+  set(lines "")
+  foreach(program ${programs})
+    string(APPEND lines "$<TARGET_FILE_NAME:${program}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/installed_programs.txt CONTENT "${lines}")
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL brindlemark_write_installed_programs)
