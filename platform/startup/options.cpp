@@ -96,14 +96,14 @@ std::optional<FaultSetting> ParseFault(std::string_view entry) {
 
 std::optional<std::vector<FaultSetting>> ParseFaults(std::string_view text) {
   std::vector<FaultSetting> faults;
-  while (!text.empty()) {
+  for (;;) {
     const std::size_t end = text.find(',');
     std::optional<FaultSetting> fault = ParseFault(text.substr(0, end));
     if (!fault) return std::nullopt;
     faults.push_back(*fault);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (end == std::string_view::npos) return faults;
+    text = text.substr(end + 1);
   }
-  return faults;
 }
 
 }  // namespace

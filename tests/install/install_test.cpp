@@ -13,6 +13,7 @@
 #include "gdi/ico_file.h"
 #include "support/command.h"
 #include "support/file_text.h"
+#include "support/process_runner.h"
 #include "support/temp_dir.h"
 
 namespace win16 {
@@ -73,6 +74,19 @@ std::optional<RgbaPng> ReadRgbaPng(const fs::path& file) {
   return png;
 }
 
+// The WIN16_* variables of the README's table of host settings, so that the manual page
+// keeps up with them.
+std::vector<std::string> ReadmeVariables() {
+  std::istringstream lines(
+      ReadFileText(fs::path(BRINDLEMARK_SOURCE_DIR) / "README.md").value_or(""));
+  std::vector<std::string> variables;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("| `WIN16_")) continue;
+    variables.push_back(line.substr(3, line.find('`', 3) - 3));
+  }
+  return variables;
+}
+
 class InstallTest : public ::testing::Test {
  protected:
   // One installation for every test of the program: it takes a second or two.
@@ -131,11 +145,25 @@ TEST_F(InstallTest, ManualPageRendersWithoutWarnings) {
                  {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}});
   EXPECT_EQ(page.status, 0) << page.err;
   EXPECT_EQ(page.err, "") << "man's warnings";
-  for (const char* topic :
-       {"-window-id", "-root", "WIN16_DISPLAY", "WIN16_SCREEN", "WIN16_SCRIPT", "WIN16_PROFILE_DIR",
-        "WIN16_TICKS", "WIN16_RESOURCES", "control.ini", "xautolock", "EXIT STATUS"}) {
+  std::vector<std::string> topics = {"-window-id",  "-root",     "WIN16_RESOURCES",
+                                     "control.ini", "xautolock", "EXIT STATUS"};
+  const std::vector<std::string> variables = ReadmeVariables();
+  EXPECT_GE(variables.size(), 5u) << "the README's table of host settings was not found";
+  topics.insert(topics.end(), variables.begin(), variables.end());
+  for (const std::string& topic : topics) {
     EXPECT_NE(page.out.find(topic), std::string::npos) << "the page says nothing of " << topic;
   }
+}
+
+TEST_F(InstallTest, ManualPageNamesTheSectionThatTheDialogWrites) {
+  ProcessRunner runner;
+  ASSERT_EQ(runner.Run({"/c"}, "wait 100\ntype 7\nkey RETURN\n").status, 1);
+  const std::string settings = runner.ReadProfile("control.ini").value_or("");
+  const std::string section = settings.substr(0, settings.find('\n'));
+  ASSERT_TRUE(section.starts_with("[")) << settings;
+  const std::string page = ReadFileText(Installed("share/man/man1/brindlemark.1")).value_or("");
+  EXPECT_NE(page.find(".B " + section + "\n"), std::string::npos)
+      << "the manual page does not name " << section;
 }
 
 TEST_F(InstallTest, DesktopEntriesValidateAndStartTheInstalledProgram) {

@@ -246,7 +246,7 @@ TEST_F(ChangePasswordTest, HelpThatStartsIsQuitAtTheEnd) {
 
 TEST_F(ChangePasswordTest, HelpThatFailsLaterSendsNoQuit) {
   ProvideHelpFile();
-  Ctx().faults.Inject(Fault::WinHelp, 1);
+  Ctx().faults.Inject(Fault::WinHelp, 1, 1);
   // The second request fails: its message box comes, and is dismissed.
   // Both entries, then on to Help by OK and Cancel; back from Help to OK after the box.
   EXPECT_EQ(Run("type x\nkey TAB\ntype x\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\nkey SPACE\n" +

@@ -136,9 +136,12 @@ TEST_F(LockTest, ADialogThatCannotBeMadeKeepsTheSaverAndTheNextKeyAsksAgain) {
 }
 
 TEST_F(LockTest, ABadFaultSettingIsAHostError) {
-  RunResult result = Save("key SPACE\n", "NoSuchFault");
-  EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("WIN16_FAULTS"), std::string::npos) << result;
+  for (const char* faults : {"NoSuchFault", "CreateDialog:x", "CreateDialog:1:", "CreateDialog:-1",
+                             "CreateDialog,", "CreateDialog:0:1:2"}) {
+    RunResult result = Save("key SPACE\n", faults);
+    EXPECT_EQ(result.status, 2) << faults;
+    EXPECT_NE(result.err.find("WIN16_FAULTS"), std::string::npos) << result;
+  }
 }
 
 }  // namespace

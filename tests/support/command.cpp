@@ -22,11 +22,12 @@ std::vector<std::string> ChangedEnvironment(
     const std::vector<std::pair<std::string, std::optional<std::string>>>& changes) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
-  for (const auto& [name, value] : changes) {
+  for (const auto& change : changes) {
+    const std::string& name = change.first;
     std::erase_if(environment, [&](const std::string& entry) {
       return entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=';
     });
-    if (value) environment.push_back(name + "=" + *value);
+    if (change.second) environment.push_back(name + "=" + *change.second);
   }
   return environment;
 }
