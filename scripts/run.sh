@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the saver and runs it with the switch given (default /s). With a display (DISPLAY or
+# Builds the saver (and brindlemark-pictures beside it) and runs it with the switch given (default /s). With a display (DISPLAY or
 # WAYLAND_DISPLAY set) it opens on the desktop; without one it runs headless and writes what the
 # screen shows to a PNG, saying where.
 set -euo pipefail
@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/run"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DBRINDLEMARK_TESTS=OFF -DBRINDLEMARK_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target brindlemark
+cmake --build "$build" --parallel "$(nproc)" --target brindlemark brindlemark-pictures
 
 [ $# -eq 0 ] && set -- /s
 switch="$1"

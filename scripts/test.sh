@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test. First the tests of the code
 # that reads outside input (DIBs, icons, scripts, profile files, resource scripts, the module's
-# pictures) run once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# pictures, the photos brindlemark-pictures reads) run once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 # With --long the tests labelled "long" run too (an idle launcher's minute under Xvfb).
 set -euo pipefail
 long=""
@@ -18,13 +19,13 @@ sanitized="$root/build/asan"
 cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBRINDLEMARK_ASAN=ON -DBRINDLEMARK_BENCH=OFF >/dev/null
 cmake --build "$sanitized" --parallel "$jobs" \
-  --target tests_gdi tests_kernel tests_rc tests_host tests_show
+  --target tests_gdi tests_kernel tests_rc tests_host tests_show tests_picture_tool
 (
   cd "$sanitized"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-  ctest --output-on-failure --parallel "$jobs" --timeout 300 -L '^(gdi|kernel|rc|host|show)$'
+  ctest --output-on-failure --parallel "$jobs" --timeout 300 -L '^(gdi|kernel|rc|host|show|picture_tool)$'
 )
 
 build="$root/build/test"

@@ -7,14 +7,6 @@
 
 namespace win16 {
 
-const std::array<PALETTEENTRY, 20> kStaticColors{{
-    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
-    {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
-    {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0}, {160, 160, 164, 0},
-    {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},     {255, 255, 0, 0},
-    {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
-}};
-
 const std::array<PALETTEENTRY, 16> kSixteenColors{{
     {0, 0, 0, 0},
     {128, 0, 0, 0},
@@ -35,8 +27,6 @@ const std::array<PALETTEENTRY, 16> kSixteenColors{{
 }};
 
 namespace {
-
-constexpr int kStaticsAtEachEnd = 10;
 
 bool IsExplicit(const PALETTEENTRY& entry) {
   return (entry.peFlags & PC_EXPLICIT) != 0;

@@ -7,12 +7,10 @@
 
 #include "core/surface.h"
 #include "gdi/palette.h"
+#include "gdi/static_colors.h"
 
 namespace win16 {
 
-// The 20 colours no logical palette may change at 8 bits per pixel, in the order they take
-// at the two ends of the system palette (the first ten at 0–9, the rest at 246–255).
-extern const std::array<PALETTEENTRY, 20> kStaticColors;
 // The fixed colours of a 16-colour display.
 extern const std::array<PALETTEENTRY, 16> kSixteenColors;
 

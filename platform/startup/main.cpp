@@ -18,6 +18,7 @@
 #include "startup/instance_lock.h"
 #include "startup/module_info.h"
 #include "startup/options.h"
+#include "startup/resource_overlay.h"
 #include "win16/windows.h"
 
 namespace win16 {
@@ -104,8 +105,16 @@ const char* LookUpEnvironment(const char* name) {
   return std::getenv(name);
 }
 
-int Run(const StartupRequest& request) {
-  const ModuleDefinition& module = TheModule();
+// The module with the user's resources in place of its own where the overlay has them. Each
+// program has its own overlay folder, named after the program.
+ResourceOverlay ModuleWithOverlay(const std::string& program) {
+  ResourceOverlay overlay =
+      ReadResourceOverlay(TheModule(), OverlayFolder(LookUpEnvironment, program));
+  for (const std::string& notice : overlay.notices) std::cerr << "brindlemark: " << notice << '\n';
+  return overlay;
+}
+
+int Run(const StartupRequest& request, const ModuleDefinition& module) {
   std::string error;
   std::optional<HostSettings> settings = ReadHostSettings(LookUpEnvironment, error);
   if (!settings) return HostError(error);
@@ -147,10 +156,13 @@ int main(int argc, char** argv) {
   // the system when freed, rather than staying in the heap once the pictures are made.
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
   StartupRequest request = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "";
   switch (request.action) {
-    case StartupAction::ModuleInfo:
-      PrintModuleInfo(std::cout, TheModule());
+    case StartupAction::ModuleInfo: {
+      ResourceOverlay overlay = ModuleWithOverlay(program);
+      PrintModuleInfo(std::cout, overlay.module, PictureSetInUse(overlay));
       return 0;
+    }
     case StartupAction::Help:
       PrintHelp(std::cout);
       return 0;
@@ -160,5 +172,6 @@ int main(int argc, char** argv) {
     case StartupAction::RunModule:
       break;
   }
-  return Run(request);
+  ResourceOverlay overlay = ModuleWithOverlay(program);
+  return Run(request, overlay.module);
 }

@@ -2,7 +2,8 @@
 
 namespace win16 {
 
-void PrintModuleInfo(std::ostream& out, const ModuleDefinition& module) {
+void PrintModuleInfo(std::ostream& out, const ModuleDefinition& module,
+                     std::string_view pictureSet) {
   out << "Module name: " << module.moduleName << '\n'
       << "Description: " << module.description << '\n'
       << "Expected platform version: " << (module.expectedVersion >> 8) << '.'
@@ -12,6 +13,7 @@ void PrintModuleInfo(std::ostream& out, const ModuleDefinition& module) {
   for (const ExportEntry& entry : module.exports) {
     out << "  " << entry.ordinal << ' ' << entry.name << '\n';
   }
+  out << "Pictures: " << pictureSet << '\n';
 }
 
 void PrintHelp(std::ostream& out) {
@@ -30,7 +32,9 @@ void PrintHelp(std::ostream& out) {
          "  WIN16_SCREEN       WxH or WxHxB, B one of 4, 8, 24, 32\n"
          "  WIN16_SCRIPT       headless input script, a file or - for standard input\n"
          "  WIN16_PROFILE_DIR  where control.ini lives (default ~/.config/win16)\n"
-         "  WIN16_TICKS        headless: the tick count at start, in milliseconds\n";
+         "  WIN16_TICKS        headless: the tick count at start, in milliseconds\n"
+         "  WIN16_RESOURCES    a folder of resource files that replace the built-in ones\n"
+         "                     (default ~/.local/share/brindlemark/pictures, when it exists)\n";
 }
 
 void PrintVersion(std::ostream& out) {

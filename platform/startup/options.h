@@ -10,6 +10,7 @@
 #include "core/faults.h"
 #include "core/cpu_path.h"
 #include "host/backends.h"
+#include "startup/overlay_layout.h"
 
 namespace win16 {
 
@@ -53,7 +54,6 @@ struct HostSettings {
 
 // Reads the WIN16_* variables through `lookup` (null for unset). On a bad value returns nullopt
 // and sets `error` to one line naming the variable.
-using EnvironmentLookup = const char* (*)(const char* name);
 std::optional<HostSettings> ReadHostSettings(EnvironmentLookup lookup, std::string& error);
 
 // The display an instance shows on, as instances of the module meet there: the X display and

@@ -19,7 +19,8 @@ TEST(Startup, ModuleInfoGivesTheIdentity) {
             "Exports:\n"
             "  1 SCREENSAVERPROC\n"
             "  2 SCREENSAVERCONFIGUREDIALOG\n"
-            "  3 ARROWCONTROLPROC\n");
+            "  3 ARROWCONTROLPROC\n"
+            "Pictures: built-in\n");
 }
 
 TEST(Startup, HelpAndVersionSayWhatTheyAre) {

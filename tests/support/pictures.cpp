@@ -15,15 +15,6 @@ constexpr int kHeight = 480;
 constexpr std::size_t kTableOffset = 54;
 constexpr std::size_t kBitsOffset = 1078;
 
-std::vector<BYTE> ReadPictureFile(int index) {
-  std::string path = std::string(BRINDLEMARK_SOURCE_DIR) + "/resources/pictures/picture" +
-                     std::to_string(200 + index) + ".bmp";
-  std::ifstream file(path, std::ios::binary);
-  std::vector<BYTE> bytes((std::istreambuf_iterator<char>(file)), {});
-  if (bytes.size() != kBitsOffset + kWidth * kHeight) throw std::runtime_error("bad " + path);
-  return bytes;
-}
-
 std::array<RgbColor, 256> Table(const std::vector<BYTE>& file) {
   std::array<RgbColor, 256> table;
   for (int i = 0; i < 256; ++i) {
@@ -48,11 +39,29 @@ RgbColor Nearest(RgbColor color, const std::array<RgbColor, 256>& table) {
 
 }  // namespace
 
+std::vector<BYTE> ReadPictureFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<BYTE> bytes((std::istreambuf_iterator<char>(file)), {});
+  if (bytes.size() != kBitsOffset + kWidth * kHeight) {
+    throw std::runtime_error("not a 640 × 480 picture: " + path.string());
+  }
+  return bytes;
+}
+
+std::vector<BYTE> ReadPictureFile(int index) {
+  return ReadPictureFile(std::filesystem::path(BRINDLEMARK_SOURCE_DIR) / "resources" / "pictures" /
+                         ("picture" + std::to_string(200 + index) + ".bmp"));
+}
+
 RgbImage PictureImage(int index, PictureColors colors) {
-  std::vector<BYTE> file = ReadPictureFile(index);
+  return PictureImage(ReadPictureFile(index), ReadPictureFile(0), colors);
+}
+
+RgbImage PictureImage(const std::vector<BYTE>& file, const std::vector<BYTE>& firstFile,
+                      PictureColors colors) {
   std::array<RgbColor, 256> table = Table(file);
   if (colors == PictureColors::ThroughFirst) {
-    std::array<RgbColor, 256> first = Table(ReadPictureFile(0));
+    std::array<RgbColor, 256> first = Table(firstFile);
     for (RgbColor& color : table) color = Nearest(color, first);
   }
   RgbImage image{kWidth, kHeight, std::vector<BYTE>(kWidth * kHeight * 3)};
@@ -67,12 +76,12 @@ RgbImage PictureImage(int index, PictureColors colors) {
   return image;
 }
 
-std::vector<int> PickedPictures(WORD seed, int draws) {
+std::vector<int> PickedPictures(WORD seed, int draws, int count) {
   DWORD state = seed;
   std::vector<int> picks;
   for (int i = 0; i < draws; ++i) {
     state = state * 214013u + 2531011u;
-    picks.push_back(static_cast<int>((state >> 16) & 0x7FFF) % 10);
+    picks.push_back(static_cast<int>((state >> 16) & 0x7FFF) % count);
   }
   return picks;
 }
@@ -82,8 +91,11 @@ RgbImage BlackScreen(int width, int height) {
 }
 
 RgbImage ScreenShowing(int width, int height, int index, PictureColors colors) {
+  return ScreenShowing(width, height, PictureImage(index, colors));
+}
+
+RgbImage ScreenShowing(int width, int height, const RgbImage& picture) {
   RgbImage screen = BlackScreen(width, height);
-  RgbImage picture = PictureImage(index, colors);
   int left = width / 2 - kWidth / 2;
   int top = height / 2 - kHeight / 2;
   for (int y = 0; y < kHeight; ++y) {

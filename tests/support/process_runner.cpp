@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // Variables of the test's own environment that would change how the program runs.
 bool Inherited(std::string_view entry) {
   return !entry.starts_with("WIN16_") && !entry.starts_with("XDG_RUNTIME_DIR=") &&
-         !entry.starts_with("BRINDLEMARK_");
+         !entry.starts_with("XDG_DATA_HOME=") && !entry.starts_with("BRINDLEMARK_");
 }
 
 void SetVariable(std::vector<std::string>& environment, const std::string& name,
@@ -52,7 +52,7 @@ int OpenOrThrow(const fs::path& file, int flags) {
   if (chdir(directory.c_str()) != 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
     _exit(127);
   }
-  execve(BRINDLEMARK_EXE, arguments, environment);
+  execve(arguments[0], arguments, environment);
   _exit(127);
 }
 
@@ -136,6 +136,7 @@ std::vector<std::string> ProcessRunner::Environment(const std::optional<fs::path
   SetVariable(environment, "WIN16_SCREEN", options.screen);
   SetVariable(environment, "WIN16_PROFILE_DIR", profiles_.path().string());
   SetVariable(environment, "XDG_RUNTIME_DIR", runtime_.path().string());
+  SetVariable(environment, "XDG_DATA_HOME", data_.path().string());
   if (options.ticks) SetVariable(environment, "WIN16_TICKS", std::to_string(*options.ticks));
   if (scriptFile) {
     const bool viaStdin = options.scriptVia == ScriptVia::StandardInput;
@@ -165,7 +166,7 @@ RunningProgram ProcessRunner::Start(const std::vector<std::string>& arguments,
   }
   const bool scriptOnStdin = script && options.scriptVia == ScriptVia::StandardInput;
 
-  std::vector<std::string> argumentStrings{BRINDLEMARK_EXE};
+  std::vector<std::string> argumentStrings{options.program.value_or(BRINDLEMARK_EXE).string()};
   argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environmentStrings = Environment(scriptFile, options);
   std::vector<char*> argv = NullTerminated(argumentStrings);

@@ -24,6 +24,8 @@ struct RunOptions {
   std::optional<std::string> screen = "640x480x8";  // WIN16_SCREEN; nullopt leaves it unset
   std::optional<DWORD> ticks;                       // WIN16_TICKS
   ScriptVia scriptVia = ScriptVia::File;
+  // The program to run; brindlemark when not given.
+  std::optional<std::filesystem::path> program;
   // Further variables, applied last; a nullopt value removes the variable.
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };
@@ -70,6 +72,8 @@ class ProcessRunner {
   const std::filesystem::path& profileDirectory() const { return profiles_.path(); }
   // XDG_RUNTIME_DIR of every run: where the instance lock lives.
   const std::filesystem::path& runtimeDirectory() const { return runtime_.path(); }
+  // XDG_DATA_HOME of every run, so that the user's own pictures never show in a test.
+  const std::filesystem::path& dataDirectory() const { return data_.path(); }
   std::optional<std::string> ReadProfile(std::string_view fileName) const;
   void WriteProfile(std::string_view fileName, std::string_view contents) const;
 
@@ -86,6 +90,7 @@ class ProcessRunner {
   TempDir work_{"work"};
   TempDir profiles_{"profiles"};
   TempDir runtime_{"runtime"};
+  TempDir data_{"data"};
   int runs_ = 0;
 };
 

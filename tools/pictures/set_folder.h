@@ -1,0 +1,38 @@
+// The picture set on disk: the overlay folder that brindlemark reads, written whole and put in
+// place in one step, so a half-made set never shows.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shared_palette.h"
+
+// Resource 1013 holds the picture count; the pictures are DIB 200 onward.
+constexpr unsigned kFirstPictureId = 200;
+constexpr unsigned kPictureCountString = 1013;
+constexpr int kMostPictures = 20;
+// Beside the resources: which photo each picture was made from, one "FILE<TAB>PHOTO" a line.
+constexpr const char* kSourcesFile = "sources.txt";
+
+struct SetPicture {
+  std::string file;    // DIB-200.bmp and so on
+  std::string source;  // the photo it was made from; empty when not known
+};
+
+// Writes the pictures (each through `set.table`) and the count into a new folder beside
+// `folder`, then puts it in place of `folder` at once. False, with `problem` set, when it
+// cannot, and then `folder` is as it was.
+bool WriteSet(const std::filesystem::path& folder, const QuantisedSet& set,
+              const std::vector<std::string>& sources, std::string& problem);
+
+// The set's pictures in order, with their sources; nullopt when the folder does not exist.
+std::optional<std::vector<SetPicture>> ReadSetPictures(const std::filesystem::path& folder);
+
+// Removes the set. A folder that holds anything besides a set is left with those files in it.
+bool ClearSet(const std::filesystem::path& folder, std::string& problem);
+
+// A file in the folder that is no part of a set (a resource file or the sources), which a
+// new set must not throw away; nullopt when there is none or no folder.
+std::optional<std::string> ForeignFile(const std::filesystem::path& folder);
