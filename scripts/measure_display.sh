@@ -1,26 +1,31 @@
 #!/usr/bin/env bash
 # Measures brindlemark's saver beside feh (Debian's image viewer) showing the same ten pictures
-# full screen in a random slideshow with the same delay, on a private Xvfb at 1024 × 768 × 24:
-# CPU over 20 s of the idle show, peak resident memory, time from start to the first picture;
-# then, for brindlemark alone, CPU over 20 s of the idle configuration dialog and the time
-# from a key press to the saver having exited. Screenshots of both modes go to the output
-# directory (default build/measure). Run by hand:
-#   scripts/measure_display.sh [build directory] [output directory]
+# full screen in a random slideshow with the same delay, each on a private Xvfb, in one run at
+# 1024 × 768, 1920 × 1080, 3840 × 2160 and 7680 × 4320 (24 bits): idle CPU between pictures,
+# the CPU of one picture change, peak resident memory, the time from start to the first window
+# on the screen (black, for the saver) and to the first picture. Then, at the first size, the
+# time from a key press to the saver having exited and the idle configuration dialog.
+# Screenshots go to the output directory (default build/measure). Run by hand:
+#   scripts/measure_display.sh [build directory] [output directory] [sizes...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/run}
 out=${2:-$root/build/measure}
+shift $(( $# < 2 ? $# : 2 ))
+sizes=("${@:-1024x768 1920x1080 3840x2160 7680x4320}")
+read -r -a sizes <<<"${sizes[*]}"
 program=$build/brindlemark
 delay=10
-idle=20
 [ -x "$program" ] || { echo "no $program: build it first (scripts/run.sh builds build/run)" >&2; exit 2; }
-for tool in Xvfb xdotool xwd convert feh python3; do
+for tool in Xvfb xdotool xev xwd convert feh python3; do
   command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 2; }
 done
 mkdir -p "$out"
 work=$(mktemp -d)
 server=""
+watcher=""
 cleanup() {
+  [ -n "$watcher" ] && kill "$watcher" 2>/dev/null
   [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   rm -rf "$work"
 }
@@ -28,36 +33,52 @@ trap cleanup EXIT
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# Xvfb picks a free display itself and names it once it takes connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -wr 3>"$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-
-# Waits until the screen shows STATE: white (nothing of ours), black (a window, no picture yet)
-# or picture; prints the milliseconds from START_MS (wall clock) to the screenshot that showed
-# it. One screenshot takes some 60 ms, so that is the resolution.
+# Waits until the centre of the screen, where the pictures appear, shows STATE: white (nothing
+# of ours: the root window), black (a window, no picture yet) or picture; prints the
+# milliseconds from START_MS (wall clock) to the look that showed it. It reads only the
+# central 640 × 480 through Xlib, a few milliseconds a look at any screen size.
 cat >"$work/screen.py" <<'PYTHON'
-import struct, subprocess, sys, time
+import ctypes, ctypes.util, sys, time
+x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+libc = ctypes.CDLL(None)
+libc.free.argtypes = [ctypes.c_void_p]
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XDisplayWidth.argtypes = x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                          ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
 state, start = sys.argv[1], int(sys.argv[2])
+display = x11.XOpenDisplay(None)
+root = x11.XDefaultRootWindow(display)
+width, height = x11.XDisplayWidth(display, 0), x11.XDisplayHeight(display, 0)
 def shown():
-    d = subprocess.run(["xwd", "-root", "-silent"], capture_output=True).stdout
-    f = struct.unpack(">25I", d[:100])
-    at, pitch, size, w, h = f[0] + f[19] * 12, f[12], f[11] // 8, f[4], f[5]
-    order = "little" if f[7] == 0 else "big"
-    def pixel(x, y):
-        i = at + pitch * y + size * x
-        return int.from_bytes(d[i:i + size], order) & 0xFFFFFF
-    samples = [pixel(x, y) for y in range(h // 4, 3 * h // 4, 16) for x in range(w // 4, 3 * w // 4, 16)]
+    w, h = 640, 480
+    pointer = x11.XGetImage(display, root, (width - w) // 2, (height - h) // 2, w, h, 0xFFFFFFFF, 2)
+    image = ctypes.cast(pointer, ctypes.POINTER(XImage)).contents
+    data = ctypes.string_at(image.data, image.bytes_per_line * image.height)
+    pitch, size = image.bytes_per_line, image.bits_per_pixel // 8
+    samples = [int.from_bytes(data[pitch * y + size * x:pitch * y + size * x + 3], "little")
+               for y in range(0, h, 16) for x in range(0, w, 16)]
+    libc.free(image.data)
+    libc.free(pointer)
     if all(p == 0xFFFFFF for p in samples): return "white"
     if sum(p != 0 for p in samples) > len(samples) // 4: return "picture"
     if all(p == 0 for p in samples): return "black"
     return "other"
-for _ in range(500):
+for _ in range(3000):
     if shown() == state:
         print(int(time.time() * 1000) - start)
         break
+    time.sleep(0.002)
 else:
     print("never")
 PYTHON
@@ -65,6 +86,7 @@ wait_for_screen() { python3 "$work/screen.py" "$1" "$2"; }
 
 # The wall-clock milliseconds at which top-level windows get mapped, one a line, in $work/maps.
 watch_maps() {
+  : >"$work/maps"
   xev -root -event substructure > >(python3 -u -c '
 import sys, time
 for line in sys.stdin:
@@ -72,18 +94,44 @@ for line in sys.stdin:
   watcher=$!
   sleep 0.3  # xev is listening once it has started; nothing maps meanwhile
 }
-first_map_after() { echo $(( $(head -n1 "$work/maps") - $1 )); }
+stop_watching() { kill "$watcher" 2>/dev/null || true; watcher=""; }
+first_map_after() {
+  local first
+  first=$(head -n1 "$work/maps")
+  [ -n "$first" ] && echo $(( first - $1 )) || echo "never"
+}
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time of process $1 in nanoseconds, from the scheduler's own account.
+cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
 peak_kb() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
-ticks_per_second=$(getconf CLK_TCK)
-# Per cent of one core used by process $1 over the next $idle seconds.
-cpu_over_idle() {
-  local before after
-  before=$(cpu_ticks "$1")
-  sleep "$idle"
-  after=$(cpu_ticks "$1")
-  python3 -c "print(f'{100 * ($after - $before) / $ticks_per_second / $idle:.3f}')"
+# Sleeps until wall-clock millisecond $1.
+sleep_until() {
+  local left=$(( $1 - $(now_ms) ))
+  [ "$left" -gt 0 ] && sleep "$(python3 -c "print($left / 1000)")" || true
+}
+
+# Runs one slideshow, started by the command in "$@", and sets: first (ms to the first
+# picture), idle (per cent of one core over 5 s between pictures), change (ms of CPU that one
+# picture change takes, its share of idle taken off), peak (kB).
+measure_show() {
+  local start pid t1 before after changeAfter
+  start=$(now_ms)
+  "$@" &
+  pid=$!
+  first=$(wait_for_screen picture "$start")
+  t1=$(now_ms)  # the first picture; the next comes $delay s later
+  # Idle from 1.5 s to 6.5 s after the first picture; the second comes at about 10 s (feh
+  # counts its delay from before the first is on the screen), inside the 8 s that follow.
+  sleep_until $(( t1 + 1500 ))
+  before=$(cpu_ns "$pid")
+  sleep_until $(( t1 + 6500 ))
+  after=$(cpu_ns "$pid")
+  idle=$(python3 -c "print(f'{100 * ($after - $before) / 5e9:.3f}')")
+  sleep_until $(( t1 + 14500 ))
+  changeAfter=$(cpu_ns "$pid")
+  change=$(python3 -c "print(f'{max(0, ($changeAfter - $after) - ($after - $before) * 8 / 5) / 1e6:.2f}')")
+  peak=$(peak_kb "$pid")
+  shown_pid=$pid
 }
 
 mkdir -p "$work/pictures" "$work/profile" "$work/runtime"
@@ -92,62 +140,76 @@ for bmp in "$root"/resources/pictures/*.bmp; do
 done
 printf '[ScreenSaver.Quorvella]\nSeconds=%s\n' "$delay" >"$work/profile/control.ini"
 export WIN16_PROFILE_DIR=$work/profile XDG_RUNTIME_DIR=$work/runtime WIN16_DISPLAY=sdl
-unset WIN16_SCREEN
+unset WIN16_SCREEN WAYLAND_DISPLAY
 
-echo "display $DISPLAY 1024x768x24; $(ls "$work/pictures" | wc -l) pictures; delay $delay s; idle $idle s"
+ratio() { python3 -c "a, b = '$1', '$2'
+try: print(f'{float(a) / float(b):.2f}x')
+except (ValueError, ZeroDivisionError): print('-')"; }
 
-# feh
-start=$(now_ms)
-feh -F -z -Y -D "$delay" "$work"/pictures/*.png &
-feh=$!
-feh_first=$(wait_for_screen picture "$start")
-feh_cpu=$(cpu_over_idle "$feh")
-feh_peak=$(peak_kb "$feh")
-kill "$feh"; wait "$feh" 2>/dev/null || true
-wait_for_screen white "$(now_ms)" >/dev/null
+report="$work/report"
+printf '%-10s %-12s %10s %10s %10s %10s %10s\n' size program "idle CPU" "change CPU" "peak RSS" \
+  "to black" "to picture" >"$report"
+printf '%-10s %-12s %10s %10s %10s %10s %10s\n' "" "" "%" ms kB ms ms >>"$report"
+first_size=1
+for size in "${sizes[@]}"; do
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -wr 3>"$work/display" 2>/dev/null &
+  server=$!
+  : >"$work/display"
+  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n1 "$work/display")"
 
-# brindlemark, saver mode
-watch_maps
-start=$(now_ms)
-# The screenshots start before the program does, so that they see the black screen early.
-wait_for_screen black "$start" >"$work/black" &
-black_waiter=$!
-"$program" /s &
-saver=$!
-wait "$black_waiter"
-saver_black=$(cat "$work/black")
-saver_mapped=$(first_map_after "$start")
-kill "$watcher"
-xwd -root -silent | convert xwd:- "$out/saver-black.png"
-saver_first=$(wait_for_screen picture "$start")
-xwd -root -silent | convert xwd:- "$out/saver-picture.png"
-saver_cpu=$(cpu_over_idle "$saver")
-saver_peak=$(peak_kb "$saver")
-pressed=$(now_ms)
-xdotool key space
-while kill -0 "$saver" 2>/dev/null && [ "$(awk '{print $3}' "/proc/$saver/stat" 2>/dev/null)" != Z ]; do
-  sleep 0.001
+  watch_maps
+  feh_start=$(now_ms)
+  measure_show feh -F -z -Y -D "$delay" "$work"/pictures/*.png
+  feh_black=$(first_map_after "$feh_start")
+  stop_watching
+  feh_first=$first feh_idle=$idle feh_change=$change feh_peak=$peak
+  kill "$shown_pid"; wait "$shown_pid" 2>/dev/null || true
+  wait_for_screen white "$(now_ms)" >/dev/null
+
+  watch_maps
+  saver_start=$(now_ms)
+  measure_show "$program" /s
+  saver_black=$(first_map_after "$saver_start")
+  stop_watching
+  saver=$shown_pid
+  xwd -root -silent | convert xwd:- "$out/saver-$size.png"
+  pressed=$(now_ms)
+  xdotool key space
+  while kill -0 "$saver" 2>/dev/null && [ "$(awk '{print $3}' "/proc/$saver/stat" 2>/dev/null)" != Z ]; do
+    sleep 0.001
+  done
+  saver_exit=$(( $(now_ms) - pressed ))
+  wait "$saver" && saver_status=0 || saver_status=$?
+
+  {
+    printf '%-10s %-12s %10s %10s %10s %10s %10s\n' "$size" feh "$feh_idle" "$feh_change" \
+      "$feh_peak" "$feh_black" "$feh_first"
+    printf '%-10s %-12s %10s %10s %10s %10s %10s\n' "" brindlemark "$idle" "$change" "$peak" \
+      "$saver_black" "$first"
+    printf '%-10s %-12s %10s %10s %10s %10s %10s\n' "" ratio "$(ratio "$idle" "$feh_idle")" \
+      "$(ratio "$change" "$feh_change")" "$(ratio "$peak" "$feh_peak")" \
+      "$(ratio "$saver_black" "$feh_black")" "$(ratio "$first" "$feh_first")"
+    echo "           key press to exit ${saver_exit} ms (status $saver_status)"
+  } >>"$report"
+
+  if [ "$first_size" = 1 ]; then
+    first_size=0
+    "$program" /c &
+    dialog=$!
+    xdotool search --sync --name '^Quorvellandine$' >/dev/null
+    sleep 0.5  # painted long since; the shot is for looking at
+    xwd -root -silent | convert xwd:- "$out/configure.png"
+    before=$(cpu_ns "$dialog")
+    sleep 6
+    dialog_cpu=$(python3 -c "print(f'{100 * ($(cpu_ns "$dialog") - $before) / 6e9:.3f}')")
+    dialog_peak=$(peak_kb "$dialog")
+    xdotool key Escape
+    wait "$dialog" && dialog_status=0 || dialog_status=$?
+    echo "           configuration dialog: idle ${dialog_cpu} % CPU, peak ${dialog_peak} kB (status $dialog_status after Escape)" >>"$report"
+  fi
+  kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true
+  server=""
 done
-saver_exit=$(( $(now_ms) - pressed ))
-wait "$saver" && saver_status=0 || saver_status=$?
-
-# brindlemark, configuration mode
-"$program" /c &
-dialog=$!
-xdotool search --sync --name '^Quorvellandine$' >/dev/null
-sleep 0.5  # painted long since; the shot is for looking at
-xwd -root -silent | convert xwd:- "$out/configure.png"
-dialog_cpu=$(cpu_over_idle "$dialog")
-dialog_peak=$(peak_kb "$dialog")
-xdotool key Escape
-wait "$dialog" && dialog_status=0 || dialog_status=$?
-
-cat <<REPORT
-                          feh           brindlemark
-start to first picture    ${feh_first} ms       ${saver_first} ms
-start to black window     -             mapped after ${saver_mapped} ms, black in the first screenshot after ${saver_black} ms
-CPU over ${idle} s of the show  ${feh_cpu} %       ${saver_cpu} %
-peak resident memory      ${feh_peak} kB      ${saver_peak} kB
-brindlemark alone: key press to exit ${saver_exit} ms (status $saver_status); configuration dialog idle ${dialog_cpu} % CPU over ${idle} s, peak ${dialog_peak} kB (status $dialog_status after Escape)
-screenshots: $out/saver-black.png $out/saver-picture.png $out/configure.png
-REPORT
+cat "$report"
+echo "to black: the first window mapped (feh's shows its picture at once); screenshots in $out"

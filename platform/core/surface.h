@@ -3,36 +3,13 @@
 // three bytes blue, green, red; at 32 bits four bytes blue, green, red, unused.
 #pragma once
 
-#include <algorithm>
 #include <array>
-#include <memory>
-#include <utility>
-#include <vector>
 
+#include "core/pixel_buffer.h"
 #include "win16/gdi.h"
 #include "win16/types.h"
 
 namespace win16 {
-
-// An allocator whose vectors leave new bytes as they come, for pixels about to be written
-// whole: zero-filling a picture's bitmap first would cost as much as converting it.
-template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UninitialisedAllocator<U>;
-  };
-  template <class U>
-  void construct(U* place) {
-    ::new (static_cast<void*>(place)) U;
-  }
-  template <class U, class... Arguments>
-  void construct(U* place, Arguments&&... arguments) {
-    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
-  }
-};
-
-using PixelBytes = std::vector<BYTE, UninitialisedAllocator<BYTE>>;
 
 enum class SurfaceContents : BYTE {
   Black,      // every byte 0
@@ -47,14 +24,18 @@ struct Surface {
         bitsPerPixel(bitsPerPixel),
         bytesPerPixel(BytesPerPixel(bitsPerPixel)),
         pitch(width * bytesPerPixel),
-        pixels(static_cast<std::size_t>(pitch) * height) {
-    if (contents == SurfaceContents::Black) std::fill(pixels.begin(), pixels.end(), BYTE{0});
-  }
+        pixels(static_cast<std::size_t>(pitch) * height,
+               contents == SurfaceContents::Black ? InitialBytes::Zero : InitialBytes::Any) {}
 
   static int BytesPerPixel(int bitsPerPixel) { return bitsPerPixel <= 8 ? 1 : bitsPerPixel / 8; }
   bool Indexed() const { return bitsPerPixel <= 8; }
   BYTE* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * pitch; }
   const BYTE* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * pitch; }
+  // Rows `top` to `bottom` (exclusive) all zero, their whole pages given back.
+  void ClearRows(int top, int bottom) {
+    pixels.Clear(static_cast<std::size_t>(top) * pitch,
+                 static_cast<std::size_t>(bottom - top) * pitch);
+  }
 
   // The colour a person sees at (x, y).
   RGBQUAD ColorAt(int x, int y) const {
@@ -68,7 +49,7 @@ struct Surface {
   int bitsPerPixel;  // 4, 8, 24 or 32
   int bytesPerPixel;
   int pitch;
-  PixelBytes pixels;
+  PixelBuffer pixels;
   // The system palette as it now stands; used at 4 and 8 bits only.
   std::array<RGBQUAD, 256> palette{};
 };

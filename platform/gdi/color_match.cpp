@@ -4,6 +4,12 @@
 #include <bit>
 #include <climits>
 
+#include "core/cpu_path.h"
+
+// The search is inlined whole into each CPU path's copy of it, so that each copy is compiled
+// for its own instruction set.
+#define WIN16_SEARCH_INLINE __attribute__((always_inline)) inline
+
 namespace win16 {
 namespace {
 
@@ -84,9 +90,9 @@ ColorMatcher::ColorMatcher(std::span<const Rgb> candidates)
   }
 }
 
-// A plain loop of a fixed count, which the compiler turns into vector code for each kind of
-// processor that NearestOfEach is made for.
-inline std::uint64_t ColorMatcher::NearestInBlock(int at, Rgb color) const {
+// A plain loop of a fixed count, which the compiler turns into vector code for each CPU path
+// that NearestOfEach is made for.
+WIN16_SEARCH_INLINE std::uint64_t ColorMatcher::NearestInBlock(int at, Rgb color) const {
   std::uint64_t best = ~std::uint64_t{0};
   for (int k = at; k < at + kBlock; ++k) {
     int red = reds_[k] - color.red, green = greens_[k] - color.green;
@@ -98,7 +104,7 @@ inline std::uint64_t ColorMatcher::NearestInBlock(int at, Rgb color) const {
   return best;
 }
 
-inline int ColorMatcher::NearestBySum(Rgb color) const {
+WIN16_SEARCH_INLINE int ColorMatcher::NearestBySum(Rgb color) const {
   const int sum = Sum(color);
   const int count = static_cast<int>(candidateCount_);
   int left = std::clamp(firstWithSum_[sum] - kBlock / 2, 0, count);
@@ -116,11 +122,33 @@ inline int ColorMatcher::NearestBySum(Rgb color) const {
   return static_cast<int>(best & 0xFFFF);
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) void ColorMatcher::NearestOfEach(
-    std::span<const Rgb> colors, std::span<int> nearest) const {
+WIN16_SEARCH_INLINE void ColorMatcher::Search(std::span<const Rgb> colors,
+                                              std::span<int> nearest) const {
   for (std::size_t i = 0; i < colors.size(); ++i) {
     int exact = exact_.Find(colors[i]);
     nearest[i] = exact >= 0 ? exact : NearestBySum(colors[i]);
+  }
+}
+
+// The same search compiled once for each CPU path.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ColorMatcher::SearchAvx512(
+    std::span<const Rgb> colors, std::span<int> nearest) const {
+  Search(colors, nearest);
+}
+
+__attribute__((target("avx2"))) void ColorMatcher::SearchAvx2(std::span<const Rgb> colors,
+                                                              std::span<int> nearest) const {
+  Search(colors, nearest);
+}
+
+void ColorMatcher::NearestOfEach(std::span<const Rgb> colors, std::span<int> nearest) const {
+  switch (ActiveCpuPath()) {
+    case CpuPath::Avx512:
+      return SearchAvx512(colors, nearest);
+    case CpuPath::Avx2:
+      return SearchAvx2(colors, nearest);
+    case CpuPath::Scalar:
+      return Search(colors, nearest);
   }
 }
 

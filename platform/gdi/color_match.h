@@ -69,6 +69,9 @@ class ColorMatcher {
   // The nearest in the block from `at`, as (squared distance << 16 | index).
   std::uint64_t NearestInBlock(int at, Rgb color) const;
   int NearestBySum(Rgb color) const;
+  void Search(std::span<const Rgb> colors, std::span<int> nearest) const;
+  void SearchAvx2(std::span<const Rgb> colors, std::span<int> nearest) const;
+  void SearchAvx512(std::span<const Rgb> colors, std::span<int> nearest) const;
 
   std::size_t candidateCount_;
   ExactColorIndex exact_;

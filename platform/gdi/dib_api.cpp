@@ -3,6 +3,7 @@
 #include "gdi/dib_decode.h"
 #include "gdi/dib_header.h"
 #include "gdi/gdi_state.h"
+#include "gdi/pending_pixels.h"
 #include "kernel/memory_blocks.h"
 
 namespace win16 {
@@ -13,16 +14,6 @@ namespace {
 std::span<const BYTE> BlockFrom(const void* address) {
   if (address == nullptr) return {};
   return {static_cast<const BYTE*>(address), BytesAvailableAt(address)};
-}
-
-// Uncompressed bits of the bitmap's own size write every pixel, so the bitmap need not be
-// cleared first; run-length data may skip pixels, which stay black.
-SurfaceContents ContentsBeforeDecoding(const DibSize& size,
-                                       const std::optional<DibFormat>& format) {
-  bool writesEveryPixel = format &&
-                          (format->compression == BI_RGB || format->compression == BI_BITFIELDS) &&
-                          format->size.width == size.width && format->size.height == size.height;
-  return writesEveryPixel ? SurfaceContents::Undefined : SurfaceContents::Black;
 }
 
 }  // namespace
@@ -47,11 +38,17 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
     if (!format || bitBlock.empty()) return 0;
   }
 
-  HBITMAP bitmap =
-      NewDeviceBitmap(size->width, size->height, ContentsBeforeDecoding(*size, format));
-  if (bitmap == 0 || !initialize) return bitmap;
-  Surface& pixels = FindGdiObject<Bitmap>(bitmap)->pixels;
-  if (!DecodeDib(*format, bitBlock, DeviceColorsOf(*context), pixels)) {
+  if (!initialize) return NewDeviceBitmap(size->width, size->height);
+  DeviceColors& colors = DeviceColorsOf(*context);
+  SurfaceContents contents = ContentsBeforeDecoding(*format, *size);
+  if (PendingPixels::Defers(*format)) {
+    std::optional<PendingPixels> pending = PendingPixels::Take(*format, bitBlock, colors);
+    if (!pending) return 0;
+    return NewPendingBitmap(size->width, size->height, contents, std::move(*pending));
+  }
+  HBITMAP bitmap = NewDeviceBitmap(size->width, size->height, contents);
+  if (bitmap == 0) return 0;
+  if (!DecodeDib(*format, bitBlock, colors, FindGdiObject<Bitmap>(bitmap)->Pixels())) {
     DeleteObject(bitmap);
     return 0;
   }

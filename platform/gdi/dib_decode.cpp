@@ -179,6 +179,17 @@ std::array<DWORD, 256> IndexPixels(const DibFormat& format, DeviceColors& colors
   return pixels;
 }
 
+bool DecodeIndexedBits(const DibFormat& format, std::span<const BYTE> bits,
+                       const std::array<DWORD, 256>& pixels, Surface& target) {
+  return DecodeIndexed(format, bits, pixels, DibCanvas(format, target));
+}
+
+SurfaceContents ContentsBeforeDecoding(const DibFormat& format, const DibSize& bitmap) {
+  bool writesEveryPixel = (format.compression == BI_RGB || format.compression == BI_BITFIELDS) &&
+                          format.size.width == bitmap.width && format.size.height == bitmap.height;
+  return writesEveryPixel ? SurfaceContents::Undefined : SurfaceContents::Black;
+}
+
 bool DecodeDib(const DibFormat& format, std::span<const BYTE> bits, DeviceColors& colors,
                Surface& target) {
   DibCanvas canvas(format, target);

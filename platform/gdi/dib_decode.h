@@ -22,4 +22,12 @@ std::array<DWORD, 256> IndexPixels(const DibFormat& format, DeviceColors& colors
 bool DecodeDib(const DibFormat& format, std::span<const BYTE> bits, DeviceColors& colors,
                Surface& target);
 
+// DecodeDib for indexed, uncompressed bits whose index pixels are known.
+bool DecodeIndexedBits(const DibFormat& format, std::span<const BYTE> bits,
+                       const std::array<DWORD, 256>& pixels, Surface& target);
+
+// Uncompressed bits of the bitmap's own size write every pixel, so the bitmap need not be
+// cleared first; run-length data may skip pixels, which stay black.
+SurfaceContents ContentsBeforeDecoding(const DibFormat& format, const DibSize& bitmap);
+
 }  // namespace win16

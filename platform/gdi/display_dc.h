@@ -9,8 +9,8 @@
 namespace win16 {
 
 struct DisplayRegion {
-  POINT origin;                // screen position of the context's logical (0, 0)
-  std::vector<RECT> visible;   // disjoint rectangles in screen coordinates
+  POINT origin;               // screen position of the context's logical (0, 0)
+  std::vector<RECT> visible;  // disjoint rectangles in screen coordinates
 };
 
 // A context for `window` (0 for the whole screen) that draws within `region`; 0 when none can

@@ -36,8 +36,13 @@ void DrawTarget::Fill(const Box& deviceBox, DWORD pixel, PixelOp op) {
   for (const Box& box : clip_) {
     Box part = box.Intersect(deviceBox);
     if (part.Empty()) continue;
-    for (int y = part.top; y < part.bottom; ++y) {
-      FillRow(surface_, part.left, y, part.Width(), pixel, op);
+    if (op == PixelOp::Copy && pixel == 0 && part.left == 0 && part.right == surface_.width) {
+      // Black over whole rows: the screen gives the memory of those rows back.
+      surface_.ClearRows(part.top, part.bottom);
+    } else {
+      for (int y = part.top; y < part.bottom; ++y) {
+        FillRow(surface_, part.left, y, part.Width(), pixel, op);
+      }
     }
     MarkChanged(part);
   }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "gdi/pending_pixels.h"
 #include "gdi/system_palette.h"
 
 namespace win16 {
@@ -39,7 +40,7 @@ GdiState::GdiState()
   addStock(DEFAULT_PALETTE, DefaultPalette(systemPalette));
 
   defaultBitmap = objects.Add(std::make_unique<GdiObject>(
-      GdiObject{Bitmap{Surface(1, 1, screen.bitsPerPixel)}, ObjectOwner::Stock}));
+      GdiObject{Bitmap(Surface(1, 1, screen.bitsPerPixel)), ObjectOwner::Stock}));
 }
 
 GdiState::~GdiState() = default;
@@ -48,21 +49,61 @@ HGDIOBJ AddGdiObject(GdiObject object) {
   return Gdi().objects.Add(std::make_unique<GdiObject>(std::move(object)));
 }
 
+Bitmap::Bitmap(Surface pixels)
+    : width_(pixels.width),
+      height_(pixels.height),
+      bitsPerPixel_(pixels.bitsPerPixel),
+      pixels_(std::make_unique<Surface>(std::move(pixels))) {}
+
+Bitmap::Bitmap(int width, int height, int bitsPerPixel, SurfaceContents contents,
+               PendingPixels pending)
+    : width_(width),
+      height_(height),
+      bitsPerPixel_(bitsPerPixel),
+      contents_(contents),
+      pending_(std::make_unique<PendingPixels>(std::move(pending))) {}
+
+Bitmap::Bitmap(Bitmap&&) noexcept = default;
+Bitmap& Bitmap::operator=(Bitmap&&) noexcept = default;
+Bitmap::~Bitmap() = default;
+
+Surface& Bitmap::Pixels() {
+  if (!pixels_) {
+    pixels_ = std::make_unique<Surface>(width_, height_, bitsPerPixel_, contents_);
+    pending_->Convert(*pixels_);
+    pending_.reset();
+  }
+  return *pixels_;
+}
+
+namespace {
+
+bool FitsInMemory(int width, int height, int bitsPerPixel) {
+  auto bytes = static_cast<long long>(width) * height * Surface::BytesPerPixel(bitsPerPixel);
+  return width > 0 && height > 0 && bytes <= kMaxBitmapBytes;
+}
+
+}  // namespace
+
 HBITMAP NewDeviceBitmap(int width, int height, SurfaceContents contents) {
   int bitsPerPixel = Ctx().host->Screen().bitsPerPixel;
-  if (width <= 0 || height <= 0) return 0;
-  auto bytes = static_cast<long long>(width) * height * Surface::BytesPerPixel(bitsPerPixel);
-  if (bytes > kMaxBitmapBytes) return 0;
+  if (!FitsInMemory(width, height, bitsPerPixel)) return 0;
   try {
-    return AddGdiObject(GdiObject{Bitmap{Surface(width, height, bitsPerPixel, contents)}});
+    return AddGdiObject(GdiObject{Bitmap(Surface(width, height, bitsPerPixel, contents))});
   } catch (const std::bad_alloc&) {
     return 0;
   }
 }
 
+HBITMAP NewPendingBitmap(int width, int height, SurfaceContents contents, PendingPixels pending) {
+  int bitsPerPixel = Ctx().host->Screen().bitsPerPixel;
+  if (!FitsInMemory(width, height, bitsPerPixel)) return 0;
+  return AddGdiObject(GdiObject{Bitmap(width, height, bitsPerPixel, contents, std::move(pending))});
+}
+
 Surface& TargetSurface(const DeviceContext& dc) {
   if (dc.kind == DcKind::Display) return Ctx().host->Screen();
-  return FindGdiObject<Bitmap>(dc.bitmap)->pixels;
+  return FindGdiObject<Bitmap>(dc.bitmap)->Pixels();
 }
 
 }  // namespace win16

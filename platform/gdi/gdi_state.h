@@ -39,10 +39,32 @@ struct Font {
   std::string face;
 };
 
+class PendingPixels;
+
 // A device-dependent bitmap: pixels in the screen's format (one byte of system-palette index
-// at 4 and 8 bits per pixel, B G R at 24, B G R X at 32). Its `palette` member is unused.
-struct Bitmap {
-  Surface pixels;
+// at 4 and 8 bits per pixel, B G R at 24, B G R X at 32); its surface's `palette` member is
+// unused. A bitmap made from indexed DIB bits holds them unconverted until its pixels are
+// first asked for.
+class Bitmap {
+ public:
+  explicit Bitmap(Surface pixels);
+  Bitmap(int width, int height, int bitsPerPixel, SurfaceContents contents, PendingPixels pending);
+  Bitmap(Bitmap&&) noexcept;
+  Bitmap& operator=(Bitmap&&) noexcept;
+  ~Bitmap();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int bitsPerPixel() const { return bitsPerPixel_; }
+  Surface& Pixels();
+
+ private:
+  int width_;
+  int height_;
+  int bitsPerPixel_;
+  SurfaceContents contents_ = SurfaceContents::Black;
+  std::unique_ptr<Surface> pixels_;
+  std::unique_ptr<PendingPixels> pending_;
 };
 
 enum class ObjectOwner : BYTE { Application, Stock };
@@ -111,6 +133,8 @@ T* FindGdiObject(HGDIOBJ handle) {
 // A new bitmap of `width` × `height` pixels in the screen's format, all zero; 0 when the size is
 // not positive or the pixels would not fit in memory.
 HBITMAP NewDeviceBitmap(int width, int height, SurfaceContents contents = SurfaceContents::Black);
+// The same for a bitmap whose pixels `pending` makes on first use.
+HBITMAP NewPendingBitmap(int width, int height, SurfaceContents contents, PendingPixels pending);
 
 inline DeviceContext* FindDC(HDC dc) {
   return Gdi().contexts.Find(dc);

@@ -36,15 +36,15 @@ int CopyRecord(const void* source, int sourceSize, int size, void* record) {
 }
 
 int DescribeBitmap(const Bitmap& bitmap, int size, void* record) {
-  const Surface& pixels = bitmap.pixels;
   BITMAP description{};
   description.bmType = 0;
-  description.bmWidth = static_cast<SHORT>(pixels.width);
-  description.bmHeight = static_cast<SHORT>(pixels.height);
+  description.bmWidth = static_cast<SHORT>(bitmap.width());
+  description.bmHeight = static_cast<SHORT>(bitmap.height());
   // Rows as the platform counts them: the bits of a row rounded up to whole words.
-  description.bmWidthBytes = static_cast<SHORT>((pixels.width * pixels.bitsPerPixel + 15) / 16 * 2);
+  description.bmWidthBytes =
+      static_cast<SHORT>((bitmap.width() * bitmap.bitsPerPixel() + 15) / 16 * 2);
   description.bmPlanes = 1;
-  description.bmBitsPixel = static_cast<BYTE>(pixels.bitsPerPixel);
+  description.bmBitsPixel = static_cast<BYTE>(bitmap.bitsPerPixel());
   description.bmBits = nullptr;
   return CopyRecord(&description, sizeof description, size, record);
 }

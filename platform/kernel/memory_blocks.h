@@ -3,11 +3,18 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
+
+#include "win16/types.h"
 
 namespace win16 {
 
 // Bytes from `address` to the end of the block that holds it, or 0 when no block the kernel
 // handed out holds it.
 std::size_t BytesAvailableAt(const void* address);
+
+// Whether the bytes lie in the program's embedded files: read-only pages that nothing writes
+// and that stay mapped while the program runs, so that a reader may keep a view of them.
+bool InEmbeddedFiles(std::span<const BYTE> bytes);
 
 }  // namespace win16

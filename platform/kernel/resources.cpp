@@ -8,6 +8,7 @@
 
 #include "core/context.h"
 #include "kernel/kernel_state.h"
+#include "kernel/memory_blocks.h"
 #include "kernel/resource_lookup.h"
 #include "kernel/resource_names.h"
 #include "kernel/text_buffers.h"
@@ -20,11 +21,6 @@ namespace {
 // a program without one has neither mark.
 extern "C" const BYTE __start_win16_resources[] __attribute__((weak));
 extern "C" const BYTE __stop_win16_resources[] __attribute__((weak));
-
-bool InEmbeddedFiles(std::span<const BYTE> bytes) {
-  return __start_win16_resources != nullptr && bytes.data() >= __start_win16_resources &&
-         bytes.data() + bytes.size() <= __stop_win16_resources;
-}
 
 // The embedded files are pages of the program's file that nothing ever writes. When a
 // resource from them is freed for the first time, their pages are given back, so pictures read
@@ -82,6 +78,11 @@ ResourceEntry* EntryLoadedAs(HGLOBAL memory) {
 }
 
 }  // namespace
+
+bool InEmbeddedFiles(std::span<const BYTE> bytes) {
+  return __start_win16_resources != nullptr && bytes.data() >= __start_win16_resources &&
+         bytes.data() + bytes.size() <= __stop_win16_resources;
+}
 
 const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name) {
   const ModuleDefinition* module = ModuleOf(instance);

@@ -102,19 +102,20 @@ HBITMAP DibFixture::Convert(HDC dc, const TestDib& dib, UINT usage) {
 
 std::vector<DWORD> DibFixture::Pixels(HBITMAP bitmap) {
   std::vector<DWORD> pixels;
-  const Bitmap* found = FindGdiObject<Bitmap>(bitmap);
+  Bitmap* found = FindGdiObject<Bitmap>(bitmap);
   if (found == nullptr) return pixels;
-  for (int y = 0; y < found->pixels.height; ++y) {
-    for (int x = 0; x < found->pixels.width; ++x) pixels.push_back(ReadPixel(found->pixels, x, y));
+  const Surface& surface = found->Pixels();
+  for (int y = 0; y < surface.height; ++y) {
+    for (int x = 0; x < surface.width; ++x) pixels.push_back(ReadPixel(surface, x, y));
   }
   return pixels;
 }
 
 std::vector<COLORREF> DibFixture::Colors(HBITMAP bitmap) {
   std::vector<COLORREF> colors;
-  const Bitmap* found = FindGdiObject<Bitmap>(bitmap);
+  Bitmap* found = FindGdiObject<Bitmap>(bitmap);
   if (found == nullptr) return colors;
-  for (DWORD pixel : Pixels(bitmap)) colors.push_back(DeviceToColor(found->pixels, pixel));
+  for (DWORD pixel : Pixels(bitmap)) colors.push_back(DeviceToColor(found->Pixels(), pixel));
   return colors;
 }
 

@@ -94,5 +94,27 @@ TEST_F(DibMatching, WideRowsOfManyColoursMatchEveryPixel) {
   }
 }
 
+// A bitmap converts its pixels when first used, yet its colours are those matched when it was
+// made: the DIB's memory is freed (the fixture frees it at once) and another palette realised
+// before the pixels are first read.
+TEST_F(DibMatching, ColoursAreMatchedWhenTheBitmapIsMadeNotWhenFirstUsed) {
+  Start(16, 16, 8);
+  HDC dc = OpenScreen();
+  const TestDib dib =
+      TestDib(3, 1, 8).ColorsUsed(3).Table(Quads({kRed, kGreen, kBlue})).Bits(Rows({{0, 1, 2}}));
+  HPALETTE first = MakePalette({kRed, kGreen, kBlue});
+  SelectPalette(dc, first, FALSE);
+  RealizePalette(dc);
+  HBITMAP unused = Convert(dc, dib);
+  std::vector<DWORD> matched = Pixels(Convert(dc, dib));
+
+  HPALETTE second = MakePalette({kBlue});
+  SelectPalette(dc, second, FALSE);
+  RealizePalette(dc);
+  ASSERT_NE(Pixels(Convert(dc, dib)), matched) << "the second palette matches differently";
+  EXPECT_EQ(Pixels(unused), matched);
+  ReleaseDC(0, dc);
+}
+
 }  // namespace
 }  // namespace win16

@@ -30,7 +30,7 @@ class GdiText : public GdiFixture {
     RECT all{0, 0, 160, 60};
     FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }
-  PixelBytes Pixels() { return Screen().pixels; }
+  std::vector<BYTE> Pixels() { return {Screen().pixels.begin(), Screen().pixels.end()}; }
   TEXTMETRIC Metrics() {
     TEXTMETRIC metrics{};
     EXPECT_TRUE(GetTextMetrics(dc_, &metrics));
@@ -195,7 +195,7 @@ TEST_F(GdiText, DrawTextAlignsLikeTextOutAtTheComputedPlace) {
                              10 + (40 - height) / 2}}) {
     Clear();
     TextOut(dc_, c.x, c.y, "Okay", 4);
-    PixelBytes expected = Pixels();
+    std::vector<BYTE> expected = Pixels();
     Clear();
     RECT rect = box;
     DrawText(dc_, "Okay", -1, &rect, c.format);
@@ -207,7 +207,7 @@ TEST_F(GdiText, MnemonicPrefixUnderlinesOneCharacter) {
   SelectObject(dc_, DialogFont());
   RECT rect{4, 4, 150, 40};
   DrawText(dc_, "File", -1, &rect, DT_NOPREFIX);
-  PixelBytes plain = Pixels();
+  std::vector<BYTE> plain = Pixels();
   Clear();
   DrawText(dc_, "&File", -1, &rect, DT_LEFT);
   // Only the underline differs: one row, as wide as the 'F'.
@@ -231,7 +231,7 @@ TEST_F(GdiText, MnemonicPrefixUnderlinesOneCharacter) {
 
   Clear();
   DrawText(dc_, "A&&B", -1, &rect, DT_LEFT);
-  PixelBytes doubled = Pixels();
+  std::vector<BYTE> doubled = Pixels();
   Clear();
   DrawText(dc_, "A&B", -1, &rect, DT_NOPREFIX);
   EXPECT_TRUE(Pixels() == doubled);

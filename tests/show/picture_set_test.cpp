@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cpu_path.h"
 #include "frame/saver_main.h"
 #include "gdi/gdi_state.h"
 #include "show/picture_set.h"
@@ -75,6 +76,32 @@ TEST_F(PictureSetTest, TenPicturesOnA256ColourDisplay) {
   ASSERT_EQ(GetPaletteEntries(ShowPalette, 0, 256, entries.data()), 256);
   std::vector<PALETTEENTRY> expected = Picture200Colors();
   EXPECT_EQ(std::memcmp(entries.data(), expected.data(), 256 * sizeof(PALETTEENTRY)), 0);
+}
+
+// Each bitmap converts from the module's own resource when first used, the same bytes on every
+// CPU path.
+TEST_F(PictureSetTest, EveryCpuPathMakesTheSameBitmaps) {
+  const CpuPath original = ActiveCpuPath();
+  for (int bitsPerPixel : {8, 32}) {
+    std::vector<std::vector<BYTE>> plain;
+    for (CpuPath path : SupportedCpuPaths()) {
+      UseCpuPath(path);
+      Start({640, 480, bitsPerPixel});
+      LoadPictureSet();
+      std::vector<std::vector<BYTE>> made;
+      for (int i = 0; i < 10; ++i) {
+        const Surface& pixels = FindGdiObject<Bitmap>(PictureSlots[i].bitmap)->Pixels();
+        made.emplace_back(pixels.pixels.begin(), pixels.pixels.end());
+      }
+      ReleasePictureSet();
+      if (path == CpuPath::Scalar) plain = made;
+      for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(made[i] == plain[i]) << "picture " << 200 + i << " on " << CpuPathName(path)
+                                         << " at " << bitsPerPixel << " bits";
+      }
+    }
+  }
+  UseCpuPath(original);
 }
 
 TEST_F(PictureSetTest, ASixteenColourDisplayFillsTheFirstSlotOnly) {
