@@ -76,9 +76,9 @@ std::unique_ptr<XDisplay> XDisplay::Open(std::string& error) {
             "\" does not show 24-bit colour in 32-bit pixels, the only form this program draws";
     return nullptr;
   }
-  display->pixelForm_ =
-      XPixelForm{std::countr_zero(visual->red_mask), std::countr_zero(visual->green_mask),
-                 std::countr_zero(visual->blue_mask)};
+  display->pixelPacking_ =
+      PixelPacking{std::countr_zero(visual->red_mask), std::countr_zero(visual->green_mask),
+                   std::countr_zero(visual->blue_mask)};
   return display;
 }
 

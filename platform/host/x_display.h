@@ -10,19 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "core/screen_convert.h"
+
 namespace win16 {
-
-// Where the colour channels sit in a 32-bit pixel of the screen's visual.
-struct XPixelForm {
-  int redShift;
-  int greenShift;
-  int blueShift;
-
-  std::uint32_t Pack(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
-    return (std::uint32_t{red} << redShift) | (std::uint32_t{green} << greenShift) |
-           (std::uint32_t{blue} << blueShift);
-  }
-};
 
 class XDisplay {
  public:
@@ -35,7 +25,8 @@ class XDisplay {
   xcb_connection_t* connection() const { return connection_; }
   const xcb_screen_t& screen() const { return *screen_; }
   xcb_window_t root() const { return screen_->root; }
-  const XPixelForm& pixelForm() const { return pixelForm_; }
+  // Where the colour channels sit in a 32-bit pixel of the screen's visual.
+  const PixelPacking& pixelPacking() const { return pixelPacking_; }
   const std::string& name() const { return name_; }
 
   // A cursor that shows nothing.
@@ -51,7 +42,7 @@ class XDisplay {
   xcb_connection_t* connection_;
   const xcb_screen_t* screen_;
   std::string name_;
-  XPixelForm pixelForm_{16, 8, 0};
+  PixelPacking pixelPacking_;
   xcb_cursor_t blankCursor_ = XCB_NONE;
 };
 

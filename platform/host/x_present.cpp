@@ -25,22 +25,28 @@ void Sync(xcb_connection_t* connection) {
   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
+std::uint32_t Pack(const PixelPacking& packing, std::uint8_t red, std::uint8_t green,
+                   std::uint8_t blue) {
+  return (std::uint32_t{red} << packing.redShift) | (std::uint32_t{green} << packing.greenShift) |
+         (std::uint32_t{blue} << packing.blueShift);
+}
+
 // The server's pixel for each screen value: the system palette's colours at 4 and 8 bits.
 struct PixelTable {
-  PixelTable(const Surface& screen, const XPixelForm& form) : form(form) {
-    if (!screen.Indexed()) return;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const RGBQUAD& colour = screen.palette[i];
-      values[i] = form.Pack(colour.rgbRed, colour.rgbGreen, colour.rgbBlue);
-      dark[i] = values[i] == 0;
-    }
+  PixelTable(const Surface& screen, const PixelPacking& packing)
+      : packing(packing),
+        indexed(screen.Indexed()),
+        values(indexed ? PaletteTable(screen, packing) : DwordTable(std::array<DWORD, 16>{})) {
+    for (std::size_t i = 0; indexed && i < values.size(); ++i) dark[i] = values.entries()[i] == 0;
   }
-  std::uint32_t Of(const BYTE* pixel, bool indexed) const {
-    return indexed ? values[*pixel] : form.Pack(pixel[2], pixel[1], pixel[0]);
+  std::uint32_t Of(const BYTE* pixel) const {
+    return indexed ? values.entries()[*pixel % values.size()]
+                   : Pack(packing, pixel[2], pixel[1], pixel[0]);
   }
 
-  XPixelForm form;
-  std::array<std::uint32_t, 256> values{};
+  PixelPacking packing;
+  bool indexed;
+  DwordTable values;
   std::array<bool, 256> dark{};
 };
 
@@ -224,7 +230,7 @@ void XPresenter::Draw(const Surface& screen, const RECT& area, xcb_window_t wind
 }
 
 void XPresenter::DrawWhole(const Surface& screen, const RECT& area, xcb_window_t window, POINT at) {
-  const PixelTable table(screen, display_.pixelForm());
+  const PixelTable table(screen, display_.pixelPacking());
   const std::optional<RECT> lit = LitBox(screen, table, area);
   for (const RECT& band :
        Around(area, lit.value_or(RECT{area.left, area.top, area.left, area.top}))) {
@@ -235,13 +241,16 @@ void XPresenter::DrawWhole(const Surface& screen, const RECT& area, xcb_window_t
   const int height = lit->bottom - lit->top;
   std::uint32_t* pixels = buffer_.Reserve(static_cast<std::size_t>(width) * height);
   if (pixels == nullptr) return;
-  const bool indexed = screen.Indexed();
-  const int bytes = screen.bytesPerPixel;
-  for (int row = 0; row < height; ++row) {
-    const BYTE* source = screen.Row(lit->top + row) + lit->left * bytes;
-    std::uint32_t* target = pixels + static_cast<std::size_t>(row) * width;
-    for (int column = 0; column < width; ++column, source += bytes) {
-      target[column] = table.Of(source, indexed);
+  if (screen.Indexed()) {
+    ConvertIndexedArea(screen, *lit, table.values, reinterpret_cast<BYTE*>(pixels), width * 4);
+  } else {
+    const int bytes = screen.bytesPerPixel;
+    for (int row = 0; row < height; ++row) {
+      const BYTE* source = screen.Row(lit->top + row) + lit->left * bytes;
+      std::uint32_t* target = pixels + static_cast<std::size_t>(row) * width;
+      for (int column = 0; column < width; ++column, source += bytes) {
+        target[column] = table.Of(source);
+      }
     }
   }
   const XArea to = Moved(*lit, at);
@@ -255,8 +264,8 @@ void XPresenter::DrawScaled(const Surface& screen, const RECT& area, xcb_window_
   if (to.width <= 0 || to.height <= 0) return;
   std::uint32_t* pixels = buffer_.Reserve(static_cast<std::size_t>(to.width) * to.height);
   if (pixels == nullptr) return;
-  const PixelTable table(screen, display_.pixelForm());
-  const XPixelForm& form = display_.pixelForm();
+  const PixelTable table(screen, display_.pixelPacking());
+  const PixelPacking& packing = display_.pixelPacking();
   const XArea& shown = placement.shown;
   auto sourceSpan = [](int at, int size, int from) {
     const int first = static_cast<int>(std::int64_t{at} * size / from);
@@ -271,16 +280,16 @@ void XPresenter::DrawScaled(const Surface& screen, const RECT& area, xcb_window_
       for (int y = top; y < bottom; ++y) {
         const BYTE* pixel = screen.Row(y) + left * screen.bytesPerPixel;
         for (int x = left; x < right; ++x, pixel += screen.bytesPerPixel) {
-          const std::uint32_t value = table.Of(pixel, screen.Indexed());
-          red += (value >> form.redShift) & 0xFF;
-          green += (value >> form.greenShift) & 0xFF;
-          blue += (value >> form.blueShift) & 0xFF;
+          const std::uint32_t value = table.Of(pixel);
+          red += (value >> packing.redShift) & 0xFF;
+          green += (value >> packing.greenShift) & 0xFF;
+          blue += (value >> packing.blueShift) & 0xFF;
         }
       }
       const unsigned count = static_cast<unsigned>((bottom - top) * (right - left));
-      pixels[static_cast<std::size_t>(row) * to.width + column] = form.Pack(
-          static_cast<std::uint8_t>(red / count), static_cast<std::uint8_t>(green / count),
-          static_cast<std::uint8_t>(blue / count));
+      pixels[static_cast<std::size_t>(row) * to.width + column] =
+          Pack(packing, static_cast<std::uint8_t>(red / count),
+               static_cast<std::uint8_t>(green / count), static_cast<std::uint8_t>(blue / count));
     }
   }
   buffer_.Send(window, gc_, to.x, to.y, to.width, to.height);
