@@ -1,4 +1,4 @@
-// The two display backends, as start-up makes them.
+// The display backends, as start-up makes them.
 #pragma once
 
 #include <memory>
@@ -26,8 +26,11 @@ std::unique_ptr<Host> MakeHeadlessHost(ScreenFormat format, DWORD startTicks, Sc
 // Opens the real display; with a format, the screen runs in a window of that size.
 EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format);
 
+// Saver mode on X: covers every monitor of DISPLAY and takes the keyboard and the pointer.
+EdgeResult<std::unique_ptr<Host>> MakeXSaverHost();
+
 // Runs the screen inside an existing X window, as xscreensaver asks: `window` is "root" or the
 // window's id (decimal or 0x hex).
-EdgeResult<std::unique_ptr<Host>> MakeSdlHostInWindow(std::string_view window);
+EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window);
 
 }  // namespace win16

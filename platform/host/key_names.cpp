@@ -161,4 +161,9 @@ std::optional<KeyStroke> KeyStrokeFor(BYTE character) {
   return std::nullopt;
 }
 
+BYTE ControlCharacterFor(WORD virtualKey, Modifiers modifiers) {
+  const BYTE typed = TypedCharacter(virtualKey, modifiers);
+  return typed < 0x20 || typed == 0x7F ? typed : 0;
+}
+
 }  // namespace win16

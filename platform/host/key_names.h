@@ -1,5 +1,5 @@
 // Key names as input scripts write them, and what a key press types on a US keyboard layout.
-// Shared by the headless host (scripted keys and typed text) and the SDL host (real keys).
+// Shared by the headless host (scripted keys and typed text) and the real-display hosts.
 #pragma once
 
 #include <optional>
@@ -36,6 +36,10 @@ std::string_view KeyName(WORD virtualKey);
 // with a letter types the matching control character; with Alt a key types its plain
 // character (for WM_SYSCHAR), and with Alt and Control nothing.
 BYTE TypedCharacter(WORD virtualKey, Modifiers modifiers);
+
+// The control character a key press types (Return, Tab, Backspace, Escape, Control with a
+// letter), 0 for anything else: the real displays give printable characters by themselves.
+BYTE ControlCharacterFor(WORD virtualKey, Modifiers modifiers);
 
 // The key, and whether Shift is held, that types `character` on a US keyboard; nullopt for a
 // character no key types (such as accented letters).

@@ -1,11 +1,10 @@
 #include "host/sdl_host.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "host/desktop_viewer.h"
+#include "host/monotonic_clock.h"
 #include "host/sdl_keys.h"
 
 namespace win16 {
@@ -51,20 +50,13 @@ std::optional<SDL_TextInputEvent> TakeTextOfKeyPress() {
 
 }  // namespace
 
-SdlHost::SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views,
-                 PointerControl pointerControl)
-    : session_(std::move(session)),
-      screen_(std::move(screen)),
-      views_(std::move(views)),
-      pointerControl_(pointerControl) {}
+SdlHost::SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views)
+    : session_(std::move(session)), screen_(std::move(screen)), views_(std::move(views)) {}
 
 SdlHost::~SdlHost() = default;
 
 DWORD SdlHost::Ticks() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<DWORD>(static_cast<std::uint64_t>(now.tv_sec) * 1000 +
-                            static_cast<std::uint64_t>(now.tv_nsec) / 1000000);
+  return MonotonicTicks();
 }
 
 std::optional<HostEvent> SdlHost::NextEvent(std::optional<DWORD> deadline) {
@@ -146,7 +138,6 @@ void SdlHost::Send(View& view, Sending what) {
 
 void SdlHost::MoveCursor(POINT point) {
   pointer_ = point;
-  if (pointerControl_ == PointerControl::Foreign) return;
   // Moves the pointer made before this one are overtaken by it.
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);
@@ -159,7 +150,6 @@ void SdlHost::MoveCursor(POINT point) {
 }
 
 void SdlHost::ShowPointer(bool visible) {
-  if (pointerControl_ == PointerControl::Foreign) return;
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -172,7 +162,7 @@ void SdlHost::ShowHelp(const HelpRequest& request) {
 void SdlHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) {
   views_.Follow(windows);
   // New host windows start with the desktop's pointer; give them the one the platform shows.
-  if (pointerControl_ == PointerControl::Ours) SDL_SetCursor(nullptr);
+  SDL_SetCursor(nullptr);
 }
 
 void SdlHost::Translate(const SDL_Event& event) {

@@ -22,13 +22,9 @@ class SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
-// Whether the host may change the pointer: not in a window that belongs to another program.
-enum class PointerControl { Ours, Foreign };
-
 class SdlHost final : public Host {
  public:
-  SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views,
-          PointerControl pointerControl);
+  SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views);
   ~SdlHost() override;
 
   Surface& Screen() override { return screen_; }
@@ -59,7 +55,6 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlSession> session_;  // first, so that SDL ends after every window
   Surface screen_;
   ViewSet views_;
-  PointerControl pointerControl_;
   ChangedAreas changed_;
   std::array<RGBQUAD, 256> shownPalette_{};
   std::deque<HostEvent> pending_;

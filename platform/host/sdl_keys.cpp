@@ -107,11 +107,6 @@ Modifiers ModifiersOf(Uint16 sdlModifiers) {
   return modifiers;
 }
 
-BYTE ControlCharacterFor(WORD virtualKey, Modifiers modifiers) {
-  const BYTE typed = TypedCharacter(virtualKey, modifiers);
-  return typed < 0x20 || typed == 0x7F ? typed : 0;
-}
-
 std::string Latin1Characters(const char* utf8) {
   std::string characters;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {

@@ -17,10 +17,6 @@ std::optional<WORD> VirtualKeyFor(const SDL_Keysym& key);
 
 Modifiers ModifiersOf(Uint16 sdlModifiers);
 
-// The control character a key press types (Return, Tab, Backspace, Escape, Control with a
-// letter), 0 for anything else: SDL sends text input for printable characters only.
-BYTE ControlCharacterFor(WORD virtualKey, Modifiers modifiers);
-
 // The characters of SDL's UTF-8 text that the platform's Latin-1 can hold, in order.
 std::string Latin1Characters(const char* utf8);
 

@@ -2,11 +2,11 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <charconv>
 #include <cstdlib>
 
 #include "core/edge_error.h"
 #include "host/backends.h"
+#include "host/display_lost.h"
 #include "host/sdl_host.h"
 
 namespace win16 {
@@ -52,16 +52,26 @@ int IgnoreWakeUpOfPassedWindow(Display* display, XErrorEvent* error) {
   return formerErrorHandler != nullptr ? formerErrorHandler(display, error) : 0;
 }
 
-// SDL loads Xlib itself; its error handler is reached through the same library.
-void ToleratePassedWindows() {
+// Xlib's own handler for a broken connection ends the program the normal way, and SDL's
+// teardown would then wait on the connection that is gone.
+int EndOnLostConnection(Display*) {
+  const char* display = std::getenv("DISPLAY");
+  EndForLostDisplay(display != nullptr ? display : "");
+}
+
+// SDL loads Xlib itself; its error handlers are reached through the same library.
+void HandleXErrors() {
   if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
   void* xlib = SDL_LoadObject("libX11.so.6");
   using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+  using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
   auto set = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(xlib, "XSetErrorHandler"));
   if (set != nullptr) formerErrorHandler = set(IgnoreWakeUpOfPassedWindow);
+  auto setIO = reinterpret_cast<SetIOErrorHandler>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
+  if (setIO != nullptr) setIO(EndOnLostConnection);
 }
 #else
-void ToleratePassedWindows() {}
+void HandleXErrors() {}
 #endif
 
 EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
@@ -89,7 +99,7 @@ EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
     return error;
   }
   SDL_EnableScreenSaver();
-  ToleratePassedWindows();
+  HandleXErrors();
   return std::make_unique<SdlSession>();
 }
 
@@ -112,40 +122,6 @@ std::unique_ptr<View> WholeScreenView(SdlWindow window, int width, int height) {
            RECT{0, 0, static_cast<SHORT>(width), static_cast<SHORT>(height)}});
 }
 
-// An X window id as xscreensaver writes it: decimal, or hexadecimal after "0x".
-std::optional<std::uintptr_t> ParseWindowNumber(std::string_view text) {
-  const bool hex = text.starts_with("0x") || text.starts_with("0X");
-  const std::string_view digits = hex ? text.substr(2) : text;
-  std::uintptr_t id = 0;
-  const auto [end, failure] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), id, hex ? 16 : 10);
-  if (failure != std::errc() || end != digits.data() + digits.size() || id == 0) {
-    return std::nullopt;
-  }
-  return id;
-}
-
-// "root" is the window xscreensaver names in XSCREENSAVER_WINDOW, or else the screen's root.
-std::optional<std::uintptr_t> DrawingRoot() {
-  if (const char* named = std::getenv("XSCREENSAVER_WINDOW"); named != nullptr) {
-    if (std::optional<std::uintptr_t> id = ParseWindowNumber(named)) return id;
-  }
-#if defined(SDL_VIDEO_DRIVER_X11)
-  // SDL keeps the X connection to itself; a window of its own is the way to reach it.
-  SdlWindow probe(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN));
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (probe && SDL_GetWindowWMInfo(probe.get(), &info) && info.subsystem == SDL_SYSWM_X11) {
-    return DefaultRootWindow(info.info.x11.display);
-  }
-#endif
-  return std::nullopt;
-}
-
-std::optional<std::uintptr_t> WindowId(std::string_view text) {
-  return text == "root" ? DrawingRoot() : ParseWindowNumber(text);
-}
-
 }  // namespace
 
 EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format) {
@@ -157,35 +133,13 @@ EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format
     if (!window) return DisplayError("a window cannot be opened on it");
     return std::make_unique<SdlHost>(
         std::move(*session), Surface(format->width, format->height, format->bitsPerPixel),
-        ViewSet(WholeScreenView(std::move(window), format->width, format->height)),
-        PointerControl::Ours);
+        ViewSet(WholeScreenView(std::move(window), format->width, format->height)));
   }
   EdgeResult<DesktopLayout> layout = ReadLayout();
   if (!layout) return layout.error();
   Surface screen(layout->primary.w, layout->primary.h, kDefaultBitsPerPixel);
   return std::make_unique<SdlHost>(std::move(*session), std::move(screen),
-                                   ViewSet(std::move(*layout)), PointerControl::Ours);
-}
-
-EdgeResult<std::unique_ptr<Host>> MakeSdlHostInWindow(std::string_view window) {
-  EdgeResult<std::unique_ptr<SdlSession>> session = OpenSession();
-  if (!session) return session.error();
-  const std::optional<std::uintptr_t> id = WindowId(window);
-  if (!id) {
-    return EdgeError{"-window-id", "",
-                     EdgeError::Quote(window) + " is not an X window id (decimal or 0x hex)"};
-  }
-  SdlWindow foreign(SDL_CreateWindowFrom(reinterpret_cast<const void*>(*id)));
-  if (!foreign) {
-    return DisplayError("the screen cannot be shown in the X window " + EdgeError::Quote(window));
-  }
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(foreign.get(), &width, &height);
-  Surface screen(width, height, kDefaultBitsPerPixel);
-  return std::make_unique<SdlHost>(std::move(*session), std::move(screen),
-                                   ViewSet(WholeScreenView(std::move(foreign), width, height)),
-                                   PointerControl::Foreign);
+                                   ViewSet(std::move(*layout)));
 }
 
 }  // namespace win16

@@ -4,28 +4,10 @@
 
 #include <SDL.h>
 
-#include <vector>
-
 #include "core/surface.h"
+#include "host/changed_areas.h"
 
 namespace win16 {
-
-// The screen areas drawn since they were last sent. Past a handful of areas they merge into
-// their bounding box: one larger copy costs less than many window-surface updates.
-class ChangedAreas {
- public:
-  void Add(const RECT& area);
-  const std::vector<RECT>& Areas() const { return areas_; }
-  bool Empty() const { return areas_.empty(); }
-  void Clear() { areas_.clear(); }
-
- private:
-  static constexpr std::size_t kMostAreas = 16;
-  std::vector<RECT> areas_;
-};
-
-RECT Intersection(const RECT& a, const RECT& b);
-bool IsEmpty(const RECT& area);
 
 // Copies `area` of the screen (screen coordinates, inside the screen) into `target`, whose
 // top-left pixel shows the screen point `origin`; the part beyond `target` is left out.

@@ -1,8 +1,8 @@
 // The host windows that show the screen. On a desktop each top-level window of the platform
 // gets a host window of its own showing its part of the screen, except that a window covering
 // the screen (the saver) takes the whole display and everything above it is drawn inside it;
-// other displays are then covered black. In a window of its own, or in a foreign X window, the
-// whole screen shows in that one host window.
+// other displays are then covered black. In a window of its own the whole screen shows in that
+// one host window.
 #pragma once
 
 #include <SDL.h>

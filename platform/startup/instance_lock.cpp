@@ -12,30 +12,51 @@
 #include <cstring>
 
 namespace win16 {
-
 namespace {
+
+int OpenLockFile(const std::filesystem::path& file) {
+  return ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+}
 
 // Another instance holds the lock exclusively only for the moment it joins.
 constexpr int kSharedLockTries = 1000;
 
-}  // namespace
-
-InstanceLock::InstanceLock(const std::filesystem::path& directory, const std::string& moduleName) {
-  std::filesystem::path file = directory / (moduleName + ".lock");
-  descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-  if (descriptor_ < 0) return;  // no lock to be had: behave as the only instance
-  // An exclusive lock can be had only when nobody else holds one. Taking it and then turning
-  // it into a shared lock joins the others either way. Neither waits: a lock that stays
-  // exclusive is held by a running instance, which is all this needs to know.
-  if (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) otherInstanceRuns_ = true;
+// An exclusive lock can be had only when nobody else holds one. Taking it and then turning it
+// into a shared lock joins the others either way. Neither waits: a lock that stays exclusive is
+// held by a running instance, which is all this needs to know. Returns whether somebody else
+// held it.
+bool JoinShared(int descriptor) {
+  const bool othersHold = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0;
   for (int tries = 0; tries < kSharedLockTries; ++tries) {
-    if (::flock(descriptor_, LOCK_SH | LOCK_NB) == 0) return;
+    if (::flock(descriptor, LOCK_SH | LOCK_NB) == 0) break;
     sched_yield();
   }
+  return othersHold;
+}
+
+}  // namespace
+
+InstanceLock::InstanceLock(const std::filesystem::path& directory, const std::string& moduleName,
+                           const std::string& display, InstanceMode mode) {
+  const std::string stem = moduleName + "@" + DisplayFileName(display);
+  displayLock_ = OpenLockFile(directory / (stem + ".lock"));
+  if (displayLock_ < 0) return;  // no lock to be had: behave as the only instance
+  otherInstanceRuns_ = JoinShared(displayLock_);
+  saverLock_ = OpenLockFile(directory / (stem + ".saver.lock"));
+  if (saverLock_ < 0) return;
+  if (mode == InstanceMode::Saver) {
+    if (JoinShared(saverLock_)) otherMode_ = InstanceMode::Saver;
+    return;
+  }
+  // A configuration instance only looks whether a saver holds the file.
+  if (::flock(saverLock_, LOCK_EX | LOCK_NB) != 0) otherMode_ = InstanceMode::Saver;
+  ::close(saverLock_);
+  saverLock_ = -1;
 }
 
 InstanceLock::~InstanceLock() {
-  if (descriptor_ >= 0) ::close(descriptor_);
+  if (saverLock_ >= 0) ::close(saverLock_);
+  if (displayLock_ >= 0) ::close(displayLock_);
 }
 
 std::filesystem::path InstanceLockDirectory() {
@@ -62,6 +83,22 @@ EdgeResult<void> PrepareInstanceLockDirectory(const std::filesystem::path& direc
     return refused(std::string("has mode ") + mode + ", not 0700");
   }
   return {};
+}
+
+std::string DisplayFileName(const std::string& display) {
+  std::string name;
+  for (const unsigned char byte : display) {
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9') || byte == '.' || byte == '-' || byte == '_';
+    if (plain) {
+      name += static_cast<char>(byte);
+      continue;
+    }
+    char escaped[4];
+    std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+    name += escaped;
+  }
+  return name;
 }
 
 }  // namespace win16

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,11 +84,32 @@ EdgeResult<std::unique_ptr<Host>> MakeHeadless(const HostSettings& settings) {
                           std::move(script));
 }
 
+bool IsSet(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
+// Saver mode on X goes through xcb, which covers every monitor and takes the input itself;
+// SDL serves the dialog, Wayland and a screen in a window of its own size.
 EdgeResult<std::unique_ptr<Host>> MakeHost(const StartupRequest& request,
                                            const HostSettings& settings) {
-  if (request.xWindow) return MakeSdlHostInWindow(*request.xWindow);
-  if (settings.display == DisplayKind::Sdl) return MakeSdlHost(settings.screen);
-  return MakeHeadless(settings);
+  if (request.xWindow) return MakeXHostInWindow(*request.xWindow);
+  if (settings.display == DisplayKind::Headless) return MakeHeadless(settings);
+  if (RunsSaverMode(request) && !settings.screen && IsSet(std::getenv("DISPLAY"))) {
+    return MakeXSaverHost();
+  }
+  return MakeSdlHost(settings.screen);
+}
+
+// A saver that meets a previous instance ends at once without a window; it shows nothing, so
+// it takes neither the display nor its input from the instance that runs.
+std::unique_ptr<Host> MakeUnseenHost() {
+  return MakeHeadlessHost(kHeadlessDefaultScreen, 0, Script{});
+}
+
+void SayPreviousInstanceRuns(const std::string& display, InstanceMode mode) {
+  std::cerr << "brindlemark: saver mode: another instance already runs on the display " << display
+            << (mode == InstanceMode::Saver ? " in saver mode" : " in configuration mode")
+            << "; this one ends\n";
 }
 
 // The folder the program was started from, where its help files lie beside it.
@@ -115,12 +137,22 @@ int Run(const StartupRequest& request, const ModuleDefinition& module) {
   if (!settings) return HostError(settings.error());
   UseCpuPath(settings->cpuPath);
 
+  const bool saverMode = RunsSaverMode(request);
+  const std::optional<std::string> display = InstanceDisplay(request, *settings, LookUpEnvironment);
   const std::filesystem::path lockDirectory = InstanceLockDirectory();
   if (EdgeResult<void> usable = PrepareInstanceLockDirectory(lockDirectory); !usable) {
     return HostError(usable.error());
   }
-  InstanceLock instances(lockDirectory, module.moduleName);
-  EdgeResult<std::unique_ptr<Host>> host = MakeHost(request, *settings);
+  std::optional<InstanceLock> instances;
+  if (display) {
+    instances.emplace(lockDirectory, module.moduleName, *display,
+                      saverMode ? InstanceMode::Saver : InstanceMode::Configuration);
+  }
+  const bool previousRuns = instances && instances->OtherInstanceRuns();
+  if (previousRuns && saverMode) SayPreviousInstanceRuns(*display, instances->OtherInstanceMode());
+  EdgeResult<std::unique_ptr<Host>> host = previousRuns && saverMode
+                                               ? EdgeResult<std::unique_ptr<Host>>(MakeUnseenHost())
+                                               : MakeHost(request, *settings);
   if (!host) return HostError(host.error());
 
   HINSTANCE instance = StartPlatform(
@@ -129,8 +161,7 @@ int Run(const StartupRequest& request, const ModuleDefinition& module) {
   for (const FaultSetting& fault : settings->faults) {
     Ctx().faults.Inject(fault.fault, fault.succeedFirst, fault.failTimes);
   }
-  HINSTANCE previous =
-      instances.OtherInstanceRuns() ? Ctx().handles.Allocate(HandleKind::Instance) : 0;
+  HINSTANCE previous = previousRuns ? Ctx().handles.Allocate(HandleKind::Instance) : 0;
   std::vector<char> commandLine(request.commandLine.begin(), request.commandLine.end());
   commandLine.push_back('\0');
   WORD exitValue = SaverMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);

@@ -24,10 +24,13 @@ std::string Join(const std::vector<std::string>& arguments) {
   return joined;
 }
 
+bool IsSet(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
 std::optional<DisplayKind> ParseDisplay(const char* value, EnvironmentLookup lookup) {
   if (value == nullptr) {
-    bool hasDisplay = (lookup("DISPLAY") != nullptr && *lookup("DISPLAY") != '\0') ||
-                      (lookup("WAYLAND_DISPLAY") != nullptr && *lookup("WAYLAND_DISPLAY") != '\0');
+    const bool hasDisplay = IsSet(lookup("DISPLAY")) || IsSet(lookup("WAYLAND_DISPLAY"));
     return hasDisplay ? DisplayKind::Sdl : DisplayKind::Headless;
   }
   std::string_view text(value);
@@ -64,6 +67,15 @@ std::optional<std::filesystem::path> DefaultProfileDirectory(EnvironmentLookup l
   std::optional<std::filesystem::path> home = HomeFolder(lookup);
   if (!home) return std::nullopt;
   return *home / ".config" / "win16";
+}
+
+// ":1" and ":1.0" are the same screen; a host name stays as given.
+std::string XScreenName(std::string_view display) {
+  const std::size_t colon = display.rfind(':');
+  if (colon == std::string_view::npos || display.find('.', colon) != std::string_view::npos) {
+    return std::string(display);
+  }
+  return std::string(display) + ".0";
 }
 
 std::filesystem::path DefaultHelpDirectory(EnvironmentLookup lookup) {
@@ -140,6 +152,14 @@ StartupRequest ParseArguments(const std::vector<std::string>& arguments) {
   return request;
 }
 
+bool RunsSaverMode(const StartupRequest& request) {
+  if (request.xWindow) return true;
+  const std::string& text = request.commandLine;
+  if (text.size() == 1) return text[0] == 's' || text[0] == 'S';
+  return text.size() == 2 && (text[0] == '/' || text[0] == '-') &&
+         (text[1] == 's' || text[1] == 'S');
+}
+
 EdgeResult<HostSettings> ReadHostSettings(EnvironmentLookup lookup) {
   HostSettings settings;
   std::optional<DisplayKind> display = ParseDisplay(lookup("WIN16_DISPLAY"), lookup);
@@ -194,6 +214,22 @@ EdgeResult<HostSettings> ReadHostSettings(EnvironmentLookup lookup) {
   if (!cpuPath) return cpuPath.error();
   settings.cpuPath = *cpuPath;
   return settings;
+}
+
+std::optional<std::string> InstanceDisplay(const StartupRequest& request,
+                                           const HostSettings& settings, EnvironmentLookup lookup) {
+  if (settings.display == DisplayKind::Headless && !request.xWindow) return std::nullopt;
+  const char* x = lookup("DISPLAY");
+  if (IsSet(x) || request.xWindow) {
+    const std::string screen = XScreenName(IsSet(x) ? x : "");
+    if (!request.xWindow) return screen;
+    const char* named = lookup("XSCREENSAVER_WINDOW");
+    const std::string window =
+        *request.xWindow == "root" && IsSet(named) ? named : *request.xWindow;
+    return screen + "/window-" + window;
+  }
+  const char* wayland = lookup("WAYLAND_DISPLAY");
+  return std::string("wayland:") + (IsSet(wayland) ? wayland : "wayland-0");
 }
 
 }  // namespace win16

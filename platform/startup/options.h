@@ -27,6 +27,10 @@ struct StartupRequest {
 
 StartupRequest ParseArguments(const std::vector<std::string>& arguments);
 
+// Whether the module will run in saver mode: an X window given, or a saver switch ("/s", "-s",
+// "s" in any letter case) as the module's whole command line.
+bool RunsSaverMode(const StartupRequest& request);
+
 enum class DisplayKind { Headless, Sdl };
 
 // A fault armed from the start, for tests that run the program: after `succeedFirst` calls of
@@ -52,5 +56,11 @@ struct HostSettings {
 // Reads the WIN16_* variables through `lookup` (null for unset); a bad value is an error naming
 // the variable.
 EdgeResult<HostSettings> ReadHostSettings(EnvironmentLookup lookup);
+
+// The display an instance shows on, as instances of the module meet there: the X display and
+// screen (":1.0"), a given X window on it (":1.0/window-0x400001"), or the Wayland display;
+// nullopt for a headless run, which is a display of its own.
+std::optional<std::string> InstanceDisplay(const StartupRequest& request,
+                                           const HostSettings& settings, EnvironmentLookup lookup);
 
 }  // namespace win16

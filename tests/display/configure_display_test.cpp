@@ -105,5 +105,15 @@ TEST_F(ConfigureOnDisplay, EscapeStoresNothing) {
   EXPECT_EQ(runner.ReadProfile("control.ini"), std::string(kStored));
 }
 
+TEST_F(ConfigureOnDisplay, EndsWithinASecondWhenTheServerGoes) {
+  RunningProgram dialog = StartDialog();
+  x().Kill();
+  const std::optional<RunResult> ended = dialog.WaitFor(std::chrono::seconds(1));
+  ASSERT_TRUE(ended) << "the dialog runs on without its display";
+  EXPECT_EQ(ended->status, 2) << *ended;
+  EXPECT_NE(ended->err.find("has gone away"), std::string::npos) << *ended;
+  EXPECT_EQ(std::count(ended->err.begin(), ended->err.end(), '\n'), 1) << *ended;
+}
+
 }  // namespace
 }  // namespace win16

@@ -29,6 +29,7 @@ std::optional<Picture> ReadBmp(const fs::path& file) {
   if (!bytes || bytes->size() < 54 + 1024 || bytes->compare(0, 2, "BM") != 0) return std::nullopt;
   Picture picture;
   picture.file = file.filename().string();
+  picture.path = file.string();
   const std::uint32_t bitsAt = Little(*bytes, 10, 4);
   const std::uint32_t headerSize = Little(*bytes, 14, 4);
   picture.width = static_cast<int>(Little(*bytes, 18, 4));

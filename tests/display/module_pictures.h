@@ -11,7 +11,8 @@
 namespace win16 {
 
 struct Picture {
-  std::string file;
+  std::string file;  // its name
+  std::string path;  // where it lies
   int width = 0;
   int height = 0;
   std::vector<BYTE> indices;  // the top row first

@@ -4,65 +4,13 @@
 
 #include "display/module_pictures.h"
 #include "display/program_on_display.h"
+#include "display/screen_checks.h"
 
 namespace win16 {
 namespace {
 
-constexpr RgbColor kBlack{0, 0, 0};
 constexpr POINT kPictureAt{192, 144};  // a 640 × 480 picture centred on 1024 × 768
-
-int Distance(RgbColor a, RgbColor b) {
-  return std::max(
-      {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
-}
-
-bool AllBlack(const RgbImage& shot) {
-  if (shot.width != kXScreenWidth) return false;
-  for (int y = 0; y < shot.height; y += 4) {
-    for (int x = 0; x < shot.width; x += 4) {
-      if (shot.At(x, y) != kBlack) return false;
-    }
-  }
-  return true;
-}
-
-// Every picture is shown through the first one's colours: each pixel takes the nearest of them.
-RgbColor ThroughFirstPalette(RgbColor colour, const Picture& first) {
-  RgbColor nearest = first.colours[0];
-  int best = 1 << 30;
-  for (const RgbColor& candidate : first.colours) {
-    const int dr = colour.red - candidate.red, dg = colour.green - candidate.green,
-              db = colour.blue - candidate.blue;
-    const int distance = dr * dr + dg * dg + db * db;
-    if (distance < best) {
-      best = distance;
-      nearest = candidate;
-    }
-  }
-  return nearest;
-}
-
-// Whether `shot` shows `picture` at `at`, black all round. The screen's 8-bit system palette
-// holds 236 of the first picture's colours besides its own 20, so a little difference passes.
-bool ShowsPicture(const RgbImage& shot, const Picture& picture, const Picture& first, POINT at) {
-  if (shot.width != kXScreenWidth) return false;
-  for (int x = 0; x < shot.width; x += 8) {
-    if (shot.At(x, at.y - 1) != kBlack || shot.At(x, at.y + picture.height) != kBlack) return false;
-  }
-  for (int y = 0; y < shot.height; y += 8) {
-    if (shot.At(at.x - 1, y) != kBlack || shot.At(at.x + picture.width, y) != kBlack) return false;
-  }
-  int samples = 0;
-  int close = 0;
-  for (int y = 0; y < picture.height; y += 6) {
-    for (int x = 0; x < picture.width; x += 6) {
-      const RgbColor expected = ThroughFirstPalette(picture.colours[picture.IndexAt(x, y)], first);
-      ++samples;
-      close += Distance(shot.At(at.x + x, at.y + y), expected) <= 24;
-    }
-  }
-  return close >= samples * 9 / 10;
-}
+constexpr XArea kWholeScreen{0, 0, kXScreenWidth, kXScreenHeight};
 
 class SaverOnDisplay : public ProgramDisplayTest {
  protected:
@@ -106,7 +54,7 @@ TEST_F(SaverOnDisplay, CoversTheScreenBlackThenShowsAPictureCentredASecondLater)
   ASSERT_TRUE(PollUntil([&] {
     const RgbImage shot = x().Screenshot();
     for (const Picture& picture : pictures) {
-      if (ShowsPicture(shot, picture, pictures[0], kPictureAt)) shown = &picture;
+      if (ShowsPicture(shot, picture, pictures[0], kPictureAt, kWholeScreen)) shown = &picture;
     }
     return shown != nullptr;
   })) << "no picture appeared at (192, 144)";

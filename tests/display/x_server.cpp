@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "display/xwd_image.h"
@@ -21,6 +22,30 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto kServerStartLimit = std::chrono::seconds(15);
+constexpr const char* kDummyDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
+
+// A screen that can grow to 1824 × 960, and modes for its one output.
+constexpr const char* kDummyConfig = R"(Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 64000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 1824 960
+  EndSubSection
+EndSection
+)";
 
 bool OnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -77,47 +102,120 @@ std::optional<std::string> MissingXTools() {
   return std::nullopt;
 }
 
-// Xvfb picks a free display number itself and writes it to the pipe once it takes
-// connections, so tests running side by side never race for a number.
-XServer::XServer() {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) {
-    failure_ = "no pipe for Xvfb";
-    return;
+std::optional<std::string> MissingServer(XServerKind kind) {
+  switch (kind) {
+    case XServerKind::Xvfb:
+      return std::nullopt;
+    case XServerKind::XineramaHeads:
+      if (!OnPath("Xephyr")) return "Xephyr is not installed (Debian's xserver-xephyr)";
+      return std::nullopt;
+    case XServerKind::RandrMonitors:
+      if (!OnPath("Xorg") || !fs::exists(kDummyDriver)) {
+        return "Xorg's dummy driver is not installed (Debian's xserver-xorg-video-dummy)";
+      }
+      if (!OnPath("xrandr") || !OnPath("xsetroot")) {
+        return "xrandr is not installed (Debian's x11-xserver-utils)";
+      }
+      return std::nullopt;
   }
+  return std::nullopt;
+}
+
+// The server picks a free display number itself and writes it to the pipe once it takes
+// connections, so tests running side by side never race for a number.
+std::string XServer::StartServer(std::vector<std::string> command, const std::string& onDisplay,
+                                 pid_t& pid) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "";
   const int readEnd = pipeEnds[0];
   const int writeEnd = pipeEnds[1];
   fcntl(readEnd, F_SETFD, FD_CLOEXEC);
-  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0",
-                   std::to_string(kXScreenWidth) + "x" + std::to_string(kXScreenHeight) + "x24",
-                   "-nolisten", "tcp", "-noreset", "-wr"},
-                  -1);
+  command.insert(command.begin() + 1, {"-displayfd", std::to_string(writeEnd)});
+  pid = Spawn(command, -1, onDisplay);
   close(writeEnd);
   const std::string number = Read(readEnd, ReadUntil::LineEnd, kServerStartLimit);
   close(readEnd);
-  if (server_ <= 0 || number.empty() || number.back() != '\n') {
-    failure_ = server_ <= 0 ? "Xvfb would not start" : "Xvfb gave no display number";
-    EndProcess(server_);
-    server_ = -1;
-    return;
+  if (pid <= 0 || number.empty() || number.back() != '\n') return "";
+  return ":" + number.substr(0, number.size() - 1);
+}
+
+XServer::XServer(XServerKind kind) {
+  switch (kind) {
+    case XServerKind::Xvfb:
+      display_ =
+          StartServer({"Xvfb", "-screen", "0",
+                       std::to_string(kXScreenWidth) + "x" + std::to_string(kXScreenHeight) + "x24",
+                       "-nolisten", "tcp", "-noreset", "-wr"},
+                      "", server_);
+      break;
+    case XServerKind::XineramaHeads:
+      StartXineramaHeads();
+      break;
+    case XServerKind::RandrMonitors:
+      StartRandrMonitors();
+      break;
   }
-  display_ = ":" + number.substr(0, number.size() - 1);
+  if (display_.empty() && failure_.empty()) failure_ = "the X server would not start";
+}
+
+void XServer::StartXineramaHeads() {
+  const std::string host = StartServer(
+      {"Xvfb", "-screen", "0", "1824x768x24", "-nolisten", "tcp", "-noreset"}, "", hostServer_);
+  if (host.empty()) return;
+  display_ = StartServer({"Xephyr", "-screen", "1024x768", "-screen", "800x600", "+xinerama",
+                          "-nolisten", "tcp", "-noreset", "-wr", "-ac"},
+                         host, server_);
+}
+
+// The dummy driver's one output shows the left monitor; the right one is a RandR monitor of
+// its own beside it.
+void XServer::StartRandrMonitors() {
+  configFolder_ =
+      (fs::temp_directory_path() / ("xdummy-" + std::to_string(getpid()) + "-" +
+                                    std::to_string(reinterpret_cast<std::uintptr_t>(this))))
+          .string();
+  fs::create_directories(fs::path(configFolder_) / "empty");
+  std::ofstream(fs::path(configFolder_) / "xorg.conf") << kDummyConfig;
+  display_ = StartServer({"Xorg", "-config", configFolder_ + "/xorg.conf", "-configdir",
+                          configFolder_ + "/empty", "-logfile", configFolder_ + "/log", "-nolisten",
+                          "tcp", "-noreset", "-novtswitch", "-sharevts"},
+                         "", server_);
+  if (display_.empty()) return;
+  const bool placed =
+      Run({"xrandr", "--fb", "1824x768", "--output", "DUMMY0", "--mode", "1024x768", "--pos", "0x0",
+           "--primary"})
+              .status == 0 &&
+      Run({"xrandr", "--setmonitor", "right", "800/200x600/150+1024+0", "none"}).status == 0 &&
+      Run({"xsetroot", "-solid", "white"}).status == 0;
+  if (!placed) failure_ = "xrandr could not lay out the dummy driver's two monitors";
 }
 
 XServer::~XServer() {
   for (pid_t client : clients_) EndProcess(client);
   EndProcess(server_);
+  EndProcess(hostServer_);
+  if (!configFolder_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(configFolder_, ignored);
+  }
+}
+
+void XServer::Kill() {
+  if (server_ > 0) kill(server_, SIGKILL);
+  waitpid(server_, nullptr, 0);
+  server_ = -1;
 }
 
 // `out` becomes the program's standard output; -1 leaves it at /dev/null. Standard error
 // always goes to /dev/null: the tools' complaints are not the tests' output.
-pid_t XServer::Spawn(const std::vector<std::string>& command, int out) const {
+pid_t XServer::Spawn(const std::vector<std::string>& command, int out,
+                     const std::string& display) const {
   std::vector<std::string> arguments = command;
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (!std::string_view(*entry).starts_with("DISPLAY=")) environment.emplace_back(*entry);
   }
-  if (!display_.empty()) environment.push_back("DISPLAY=" + display_);
+  if (!display.empty()) environment.push_back("DISPLAY=" + display);
   std::vector<char*> argv = NullTerminated(arguments);
   std::vector<char*> envp = NullTerminated(environment);
   posix_spawn_file_actions_t actions;
@@ -157,6 +255,24 @@ void XServer::StartClient(const std::vector<std::string>& command) {
   if (pid > 0) clients_.push_back(pid);
 }
 
+std::pair<pid_t, std::string> XServer::StartClientReadingLine(
+    const std::vector<std::string>& command) {
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return {-1, ""};
+  const pid_t pid = Spawn(command, pipeEnds[1]);
+  close(pipeEnds[1]);
+  if (pid > 0) clients_.push_back(pid);
+  std::string line = pid > 0 ? Read(pipeEnds[0], ReadUntil::LineEnd, kServerStartLimit) : "";
+  close(pipeEnds[0]);
+  if (line.ends_with('\n')) line.pop_back();
+  return {pid, line};
+}
+
+void XServer::EndClient(pid_t client) {
+  std::erase(clients_, client);
+  EndProcess(client);
+}
+
 std::string XServer::Xdotool(const std::vector<std::string>& arguments) const {
   std::vector<std::string> command{"xdotool"};
   command.insert(command.end(), arguments.begin(), arguments.end());
@@ -182,13 +298,16 @@ bool PollUntil(const std::function<bool()>& check, std::chrono::milliseconds lim
   }
 }
 
-void RealDisplayTest::SetUp() {
+void RealDisplayTest::SetUpServer(XServerKind kind) {
   if (const std::optional<std::string> missing = MissingXTools()) {
     GTEST_SKIP() << "real-display test skipped: " << *missing;
   }
-  x_ = std::make_unique<XServer>();
+  if (const std::optional<std::string> missing = MissingServer(kind)) {
+    GTEST_SKIP() << "real-display test skipped: " << *missing;
+  }
+  x_ = std::make_unique<XServer>(kind);
   if (!x_->failure().empty()) {
-    GTEST_SKIP() << "real-display test skipped: Xvfb cannot run here: " << x_->failure();
+    GTEST_SKIP() << "real-display test skipped: the X server cannot run here: " << x_->failure();
   }
 }
 

@@ -25,11 +25,23 @@ constexpr int kXScreenHeight = 768;
 // they can.
 std::optional<std::string> MissingXTools();
 
+// The X servers the tests run on. Each root window is white, so that whatever a program shows
+// in black stands out.
+enum class XServerKind {
+  Xvfb,           // one monitor of 1024 × 768
+  XineramaHeads,  // Xephyr (inside an Xvfb) with two Xinerama heads, 1024 × 768 and 800 × 600
+                  // to its right, that RandR reports as one output
+  RandrMonitors,  // Xorg's dummy driver with two RandR monitors, 1024 × 768 (primary) and
+                  // 800 × 600 to its right; its screen can grow up to 1824 × 960
+};
+
+// Why a test cannot have a server of `kind` here; nullopt when it can.
+std::optional<std::string> MissingServer(XServerKind kind);
+
 class XServer {
  public:
-  // Starts Xvfb at 1024 × 768 × 24 and waits until it takes connections. Its root window is
-  // white, so that whatever a program shows in black stands out.
-  XServer();
+  // Starts the server and waits until it takes connections.
+  explicit XServer(XServerKind kind = XServerKind::Xvfb);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -47,6 +59,13 @@ class XServer {
   ToolResult Run(const std::vector<std::string>& command) const;
   // Starts an X client that runs until the server ends.
   void StartClient(const std::vector<std::string>& command);
+  // Starts an X client and gives its process and the first line it prints (without the line
+  // end); an empty line when it printed none in time.
+  std::pair<pid_t, std::string> StartClientReadingLine(const std::vector<std::string>& command);
+  // Ends a client started here.
+  void EndClient(pid_t client);
+  // Kills the server at once, as a crash would.
+  void Kill();
   // xdotool with these arguments; a failure fails the current test.
   std::string Xdotool(const std::vector<std::string>& arguments) const;
 
@@ -54,9 +73,19 @@ class XServer {
   RgbImage Screenshot() const;
 
  private:
-  pid_t Spawn(const std::vector<std::string>& command, int out) const;
+  pid_t Spawn(const std::vector<std::string>& command, int out, const std::string& display) const;
+  pid_t Spawn(const std::vector<std::string>& command, int out) const {
+    return Spawn(command, out, display_);
+  }
+  // Starts a server with -displayfd added to `command`; its display, or "" on failure.
+  std::string StartServer(std::vector<std::string> command, const std::string& onDisplay,
+                          pid_t& pid);
+  void StartXineramaHeads();
+  void StartRandrMonitors();
 
   pid_t server_ = -1;
+  pid_t hostServer_ = -1;  // the Xvfb that Xephyr shows in
+  std::string configFolder_;
   std::vector<pid_t> clients_;
   std::string display_;
   std::string failure_;
@@ -70,7 +99,9 @@ bool PollUntil(const std::function<bool()>& check,
 // and says why.
 class RealDisplayTest : public ::testing::Test {
  protected:
-  void SetUp() override;
+  void SetUp() override { SetUpServer(XServerKind::Xvfb); }
+  // Starts the server of `kind` in place of the Xvfb; the test is skipped when it cannot run.
+  void SetUpServer(XServerKind kind);
   XServer& x() { return *x_; }
 
  private:

@@ -3,8 +3,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -116,43 +114,16 @@ TEST(Startup, TheScriptMayComeOnStandardInput) {
   EXPECT_EQ(runner.ReadProfile("control.ini"), "[ScreenSaver.Quorvella]\nSeconds=42\n");
 }
 
-// True once some running instance holds the lock in the runner's runtime directory.
-bool InstanceHoldsLock(const std::filesystem::path& runtime) {
-  int descriptor = open((runtime / "win16" / "VARNEL1.lock").c_str(), O_RDWR | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  bool held = flock(descriptor, LOCK_EX | LOCK_NB) != 0;
-  close(descriptor);
-  return held;
-}
-
-void WaitForInstance(const std::filesystem::path& runtime) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!InstanceHoldsLock(runtime) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::yield();
-  }
-  ASSERT_TRUE(InstanceHoldsLock(runtime));
-}
-
-TEST(Startup, ASaverDoesNotStartWhileAnotherInstanceRuns) {
+// Each headless run is a display of its own: a configuration dialog that runs meanwhile is no
+// previous instance of the saver.
+TEST(Startup, HeadlessRunsAreDisplaysOfTheirOwn) {
   ProcessRunner runner;
   RunningProgram configuration = runner.Start({"/c"}, "hold 20000\nkey ESCAPE\n");
-  WaitForInstance(runner.runtimeDirectory());
-  RunResult saver = runner.Run({"/s"}, "wait 1000\nshot saver.png\nkey SPACE\n");
-  EXPECT_EQ(saver.status, 0) << saver;
-  EXPECT_FALSE(std::filesystem::exists(runner.workDirectory() / "saver.png"))
-      << "no window, so no message loop ran the script";
-  configuration.Terminate();
-}
-
-TEST(Startup, AKilledInstanceLeavesNoStaleLock) {
-  ProcessRunner runner;
-  {
-    RunningProgram killed = runner.Start({"/c"}, "hold 20000\n");
-    WaitForInstance(runner.runtimeDirectory());
-  }  // killed with SIGKILL
   RunResult saver = runner.Run({"/s"}, "wait 1000\nshot saver.png\nkey SPACE\n");
   EXPECT_EQ(saver.status, 0) << saver;
   EXPECT_TRUE(std::filesystem::exists(runner.workDirectory() / "saver.png"));
+  EXPECT_EQ(saver.err, "");
+  configuration.Terminate();
 }
 
 // Another user who makes the lock folder first, or a folder others can reach, could hold the
@@ -208,22 +179,6 @@ TEST(Startup, TheFallbackLockFolderIsMadeForThisUserAlone) {
   EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms(0700));
 }
 
-// A lock held exclusively (by whatever holds it) is a running instance: the saver does not
-// start, and does not wait for the lock either.
-TEST(Startup, AnExclusivelyHeldLockIsARunningInstanceNotAWait) {
-  ProcessRunner runner;
-  const auto folder = runner.runtimeDirectory() / "win16";
-  std::filesystem::create_directory(folder);
-  std::filesystem::permissions(folder, std::filesystem::perms(0700));
-  int held = open((folder / "VARNEL1.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
-  RunningProgram saver = runner.Start({"/s"}, "wait 1000\nshot saver.png\nkey SPACE\n");
-  std::optional<RunResult> result = saver.WaitFor(std::chrono::seconds(60));
-  ASSERT_TRUE(result) << "the saver waits for the lock";
-  EXPECT_EQ(result->status, 0) << *result;
-  EXPECT_FALSE(std::filesystem::exists(runner.workDirectory() / "saver.png"));
-  close(held);
-}
 
 }  // namespace
 }  // namespace win16

@@ -1,0 +1,16 @@
+#include "host/display_lost.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace win16 {
+
+void EndForLostDisplay(const std::string& display) {
+  const std::string line = "brindlemark: the X display \"" + display + "\" has gone away\n";
+  // Nothing buffered, nothing torn down: the line goes out as it is, and the process ends.
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+  std::_Exit(2);
+}
+
+}  // namespace win16

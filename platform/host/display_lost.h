@@ -1,0 +1,11 @@
+// What the real-display hosts do when the display server goes away: one line on standard
+// error and status 2 at once. No teardown runs: it would wait on a connection that is gone.
+#pragma once
+
+#include <string>
+
+namespace win16 {
+
+[[noreturn]] void EndForLostDisplay(const std::string& display);
+
+}  // namespace win16

@@ -1,0 +1,49 @@
+// Making the xcb host: the connection, the views, and the screen's size from them.
+#include "core/edge_error.h"
+#include "host/backends.h"
+#include "host/x_host.h"
+
+namespace win16 {
+namespace {
+
+constexpr int kBitsPerPixel = 8;
+// Below this a window is a preview: the screen keeps the size of the whole display there, and
+// shows as a miniature of it.
+constexpr int kSmallestWholeWidth = 640;
+constexpr int kSmallestWholeHeight = 480;
+
+// The X display's own messages name the display and the window; the edge error names the host.
+EdgeError XHostError(std::string message) {
+  return EdgeError{"X host", "", std::move(message)};
+}
+
+}  // namespace
+
+EdgeResult<std::unique_ptr<Host>> MakeXSaverHost() {
+  std::string error;
+  std::unique_ptr<XDisplay> display = XDisplay::Open(error);
+  if (!display) return XHostError(error);
+  std::unique_ptr<XViews> views = XSaverViews::Open(*display, error);
+  if (!views) return XHostError(error);
+  const XArea monitor = views->ScreenWindowArea();
+  Surface screen(monitor.width, monitor.height, kBitsPerPixel);
+  return std::unique_ptr<Host>(
+      std::make_unique<XHost>(std::move(display), std::move(views), std::move(screen)));
+}
+
+EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window) {
+  std::string error;
+  std::unique_ptr<XDisplay> display = XDisplay::Open(error);
+  if (!display) return XHostError(error);
+  std::unique_ptr<XViews> views = XForeignView::Open(*display, std::string(window), error);
+  if (!views) return XHostError(error);
+  XArea size = views->ScreenWindowArea();
+  if (size.width < kSmallestWholeWidth || size.height < kSmallestWholeHeight) {
+    size = RootArea(*display);
+  }
+  Surface screen(size.width, size.height, kBitsPerPixel);
+  return std::unique_ptr<Host>(
+      std::make_unique<XHost>(std::move(display), std::move(views), std::move(screen)));
+}
+
+}  // namespace win16

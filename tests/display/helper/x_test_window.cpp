@@ -1,0 +1,124 @@
+// A small X client for the real-display tests: the windows and grabs that other programs make
+// on a desktop. It says on standard output what it made, one line, and keeps it until killed.
+//
+//   x_test_window window WIDTH HEIGHT X Y   a plain white window; prints its id
+//   x_test_window popup WIDTH HEIGHT X Y    a white override-redirect window, as notifications
+//                                           and menus open above everything; prints its id
+//   x_test_window dock WIDTH HEIGHT X Y     a red dock window in the "above" state, as panels
+//                                           ask for; prints its id
+//   x_test_window grab                      holds the keyboard; prints "grabbed"
+//   x_test_window watch X Y FILE            prints "watching", then reads the root window's
+//                                           pixel at (X, Y) over and over and writes each new
+//                                           colour it sees to FILE (RRGGBB, one a line): a
+//                                           flash of a few milliseconds shows there
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+void SetAtomProperty(xcb_connection_t* connection, xcb_window_t window, const char* property,
+                     const char* value) {
+  const xcb_atom_t atom = Atom(connection, value);
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom(connection, property),
+                      XCB_ATOM_ATOM, 32, 1, &atom);
+}
+
+xcb_window_t OpenWindow(xcb_connection_t* connection, const xcb_screen_t& screen, char** place,
+                        std::uint32_t colour, bool overrideRedirect, const char* title) {
+  const xcb_window_t window = xcb_generate_id(connection);
+  const std::uint32_t values[] = {colour, overrideRedirect, XCB_EVENT_MASK_EXPOSURE};
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen.root,
+                    static_cast<std::int16_t>(std::atoi(place[2])),
+                    static_cast<std::int16_t>(std::atoi(place[3])),
+                    static_cast<std::uint16_t>(std::atoi(place[0])),
+                    static_cast<std::uint16_t>(std::atoi(place[1])), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                      8, static_cast<std::uint32_t>(std::strlen(title)), title);
+  return window;
+}
+
+// As fast as the server answers, so that no colour that shows for a millisecond is missed.
+[[noreturn]] void Watch(xcb_connection_t* connection, const xcb_screen_t& screen, int x, int y,
+                        const char* file) {
+  std::FILE* out = std::fopen(file, "w");
+  std::printf("watching\n");
+  std::fflush(stdout);
+  std::uint32_t last = 0xFFFFFFFF;
+  for (;;) {
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen.root,
+                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 1, ~0u),
+        nullptr);
+    if (reply == nullptr) std::exit(0);
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, xcb_get_image_data(reply), 4);
+    std::free(reply);
+    pixel &= 0xFFFFFF;
+    if (pixel != last && out != nullptr) {
+      std::fprintf(out, "%06X\n", pixel);
+      std::fflush(out);
+    }
+    last = pixel;
+  }
+}
+
+int Fail(const char* message) {
+  std::fprintf(stderr, "x_test_window: %s\n", message);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2)
+    return Fail("usage: x_test_window window|popup|dock W H X Y, grab, or watch X Y FILE");
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) return Fail("cannot open the display");
+  const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const std::string what = argv[1];
+  if (what == "watch" && argc == 5)
+    Watch(connection, screen, std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+  if (what == "grab") {
+    xcb_grab_keyboard_reply_t* reply =
+        xcb_grab_keyboard_reply(connection,
+                                xcb_grab_keyboard(connection, 0, screen.root, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr);
+    if (reply == nullptr || reply->status != XCB_GRAB_STATUS_SUCCESS) return Fail("no grab");
+    std::printf("grabbed\n");
+  } else if ((what == "window" || what == "popup" || what == "dock") && argc == 6) {
+    const bool dock = what == "dock";
+    const xcb_window_t window =
+        OpenWindow(connection, screen, argv + 2, dock ? 0xFF0000 : screen.white_pixel,
+                   what == "popup", "x-test-window");
+    if (dock) {
+      SetAtomProperty(connection, window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK");
+      SetAtomProperty(connection, window, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE");
+    }
+    xcb_map_window(connection, window);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    std::printf("%u\n", window);
+  } else {
+    return Fail("usage: x_test_window window|popup|dock W H X Y, grab, or watch X Y FILE");
+  }
+  std::fflush(stdout);
+  while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) std::free(event);
+  return 0;
+}
