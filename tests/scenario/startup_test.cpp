@@ -179,6 +179,5 @@ TEST(Startup, TheFallbackLockFolderIsMadeForThisUserAlone) {
   EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms(0700));
 }
 
-
 }  // namespace
 }  // namespace win16
