@@ -1,6 +1,7 @@
 #include "show/picture_decoding.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -38,8 +39,10 @@ bool HeaderAndTableReadable(const BYTE* dib) {
   if (IsBadReadPtr(dib, sizeof(DWORD))) return false;
   const DWORD fields = HasCoreHeader(dib) ? kCoreHeaderSize : sizeof(BITMAPINFOHEADER);
   if (IsBadReadPtr(dib, static_cast<UINT>(fields))) return false;
-  // In 32 bits: a count of up to 65535 entries overflows the 16-bit table size.
-  const DWORD extent = HeaderSize(dib) + DWORD{DibColorCount(dib)} * ColorEntryBytes(dib);
+  // Wider than the fields: a count of up to 65535 entries overflows the 16-bit table size, and
+  // a header size near 4 GB would wrap a 32-bit sum back into range.
+  const std::uint64_t extent =
+      std::uint64_t{HeaderSize(dib)} + std::uint64_t{DibColorCount(dib)} * ColorEntryBytes(dib);
   return extent <= 0xFFFF && !IsBadReadPtr(dib, static_cast<UINT>(extent));
 }
 
