@@ -19,9 +19,8 @@ const char* Look(const char* name) {
 std::optional<std::string> DisplayOf(const std::vector<std::string>& arguments,
                                      std::map<std::string, std::string> variables) {
   environment = std::move(variables);
-  std::string error;
-  const std::optional<HostSettings> settings = ReadHostSettings(Look, error);
-  EXPECT_TRUE(settings) << error;
+  const EdgeResult<HostSettings> settings = ReadHostSettings(Look);
+  EXPECT_TRUE(settings) << (settings ? "" : settings.error().Line());
   return InstanceDisplay(ParseArguments(arguments), *settings, Look);
 }
 
