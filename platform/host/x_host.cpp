@@ -85,13 +85,15 @@ std::optional<HostEvent> XHost::NextEvent(std::optional<DWORD> deadline) {
       pending_.pop_front();
       return event;
     }
-    Flush();
     int timeout = -1;
     if (deadline) {
       const auto left = static_cast<std::int32_t>(*deadline - Ticks());
       if (left <= 0) return std::nullopt;
       timeout = left;
     }
+    // Only a real wait presents: the queue also looks in for waiting input between messages,
+    // while the window that will cover the screen may not have painted yet.
+    Flush();
     Wait(timeout);
   }
 }
