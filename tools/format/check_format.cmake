@@ -9,17 +9,8 @@ if(NOT DEFINED ROOT)
 endif()
 find_program(CLANG_FORMAT NAMES clang-format clang-format-14 REQUIRED)
 
-# The sources, outside build folders and hidden ones.
-file(GLOB top RELATIVE ${ROOT} LIST_DIRECTORIES true ${ROOT}/*)
-set(sources "")
-foreach(entry IN LISTS top)
-  if(entry MATCHES "^(build|\\.)" OR NOT IS_DIRECTORY ${ROOT}/${entry})
-    continue()
-  endif()
-  file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/${entry}/*.cpp ${ROOT}/${entry}/*.h
-       ${ROOT}/${entry}/*.c)
-  list(APPEND sources ${found})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/tree_sources.cmake)
+list_tree_sources(${ROOT} sources)
 
 # One clang-format run for the whole tree; each difference it reports starts "FILE:LINE:COL:".
 execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${sources}

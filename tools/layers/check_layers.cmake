@@ -73,17 +73,8 @@ function(in_tree name out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-# The sources, outside build folders and hidden ones.
-file(GLOB top RELATIVE ${ROOT} LIST_DIRECTORIES true ${ROOT}/*)
-set(sources "")
-foreach(entry IN LISTS top)
-  if(entry MATCHES "^(build|\\.)" OR NOT IS_DIRECTORY ${ROOT}/${entry})
-    continue()
-  endif()
-  file(GLOB_RECURSE found RELATIVE ${ROOT} ${ROOT}/${entry}/*.cpp ${ROOT}/${entry}/*.h
-       ${ROOT}/${entry}/*.c)
-  list(APPEND sources ${found})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/tree_sources.cmake)
+list_tree_sources(${ROOT} sources)
 
 set(broken 0)
 macro(report message)
