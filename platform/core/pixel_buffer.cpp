@@ -1,5 +1,6 @@
 #include "core/pixel_buffer.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -19,7 +20,48 @@ std::size_t PageSize() {
   return page;
 }
 
+// The kernel's account of this process's pages, one 64-bit entry a page; -1 where it cannot
+// be read (no /proc, or a system that refuses it).
+int PageMap() {
+  static const int file = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  return file;
+}
+
+// A page of private anonymous memory that is neither present nor swapped out has not been
+// written since it was mapped or given back: it reads as zero.
+constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;
+constexpr std::uint64_t kSwapped = std::uint64_t{1} << 62;
+
 }  // namespace
+
+bool KnownZeroPages::Covers(const BYTE* address, std::size_t count) const {
+  if (count == 0) return true;
+  const auto first = reinterpret_cast<std::uintptr_t>(address) / pageSize_;
+  const auto last = (reinterpret_cast<std::uintptr_t>(address) + count - 1) / pageSize_;
+  if (first < firstPage_ || last - firstPage_ >= zero_.size()) return false;
+  for (std::uintptr_t page = first; page <= last; ++page) {
+    if (!zero_[page - firstPage_]) return false;
+  }
+  return true;
+}
+
+KnownZeroPages PixelBuffer::ZeroPages(std::size_t offset, std::size_t count) const {
+  if (!mapped_ || count == 0 || offset + count > size_ || PageMap() < 0) return {};
+  const std::size_t page = PageSize();
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(data_ + offset) / page;
+  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data_ + offset) + count - 1) / page;
+  std::vector<std::uint64_t> entries(last - first + 1);
+  const auto bytes = static_cast<ssize_t>(entries.size() * sizeof(std::uint64_t));
+  if (pread(PageMap(), entries.data(), bytes, static_cast<off_t>(first * sizeof(std::uint64_t))) !=
+      bytes) {
+    return {};
+  }
+  std::vector<bool> zero(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    zero[i] = (entries[i] & (kPresent | kSwapped)) == 0;
+  }
+  return KnownZeroPages(first, page, std::move(zero));
+}
 
 PixelBuffer::PixelBuffer(std::size_t size, InitialBytes initial) : size_(size) {
   // Bytes about to be written whole come from the heap, which may have them at hand.

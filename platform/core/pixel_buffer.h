@@ -5,12 +5,33 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "win16/types.h"
 
 namespace win16 {
 
 enum class InitialBytes : BYTE { Zero, Any };
+
+// The pages of a range of a buffer that the system says certainly read as zero: not written
+// since the buffer was made or since Clear gave them back. Reading such a page to find out
+// would cost a page fault for every page, which over a large black screen is most of the work.
+class KnownZeroPages {
+ public:
+  KnownZeroPages() = default;
+  KnownZeroPages(std::uintptr_t firstPage, std::size_t pageSize, std::vector<bool> zero)
+      : firstPage_(firstPage), pageSize_(pageSize), zero_(std::move(zero)) {}
+
+  // Whether every page that holds a byte of [address, address + count) is known zero.
+  bool Covers(const BYTE* address, std::size_t count) const;
+
+ private:
+  std::uintptr_t firstPage_ = 0;
+  std::size_t pageSize_ = 1;
+  std::vector<bool> zero_;
+};
 
 class PixelBuffer {
  public:
@@ -33,6 +54,9 @@ class PixelBuffer {
   void Clear(std::size_t offset, std::size_t count);
   // Whether the buffer is pages of its own (and Clear gives pages back).
   bool Mapped() const { return mapped_; }
+  // The pages of [offset, offset + count) known to read as zero; none where the buffer is not
+  // mapped or the system cannot tell.
+  KnownZeroPages ZeroPages(std::size_t offset, std::size_t count) const;
 
  private:
   void Release();

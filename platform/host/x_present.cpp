@@ -81,10 +81,21 @@ std::optional<std::pair<int, int>> LitColumns(const Surface& screen, const Pixel
   return std::pair{first, last};
 }
 
+// The pages of `area`'s rows that read as zero without being looked at: black, where zero is.
+KnownZeroPages BlackPages(const Surface& screen, const PixelTable& table, const RECT& area) {
+  if (screen.Indexed() && !table.dark[0]) return {};
+  const std::size_t first = static_cast<std::size_t>(area.top) * screen.pitch;
+  return screen.pixels.ZeroPages(first,
+                                 static_cast<std::size_t>(area.bottom) * screen.pitch - first);
+}
+
 // The smallest rectangle inside `area` outside which every pixel is black.
 std::optional<RECT> LitBox(const Surface& screen, const PixelTable& table, const RECT& area) {
+  const KnownZeroPages black = BlackPages(screen, table, area);
+  const auto span = static_cast<std::size_t>(area.right - area.left) * screen.bytesPerPixel;
   std::optional<RECT> box;
   for (int y = area.top; y < area.bottom; ++y) {
+    if (black.Covers(screen.Row(y) + area.left * screen.bytesPerPixel, span)) continue;
     const auto lit = LitColumns(screen, table, y, area.left, area.right);
     if (!lit) continue;
     const RECT row{static_cast<SHORT>(lit->first), static_cast<SHORT>(y),

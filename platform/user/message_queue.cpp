@@ -8,6 +8,7 @@
 #include "user/painting.h"
 #include "user/timers.h"
 #include "user/user_state.h"
+#include "user/visible_region.h"
 
 namespace win16 {
 
@@ -61,6 +62,7 @@ bool TakeWaitingHostEvents() {
 
 // In the platform's order of priority.
 bool TakeReady(MSG* message, const MessageFilter& filter, Removal removal) {
+  PaintPendingDesktop();
   if (User().input.empty()) RefreshCursorShape();
   auto takeInput = [&] { return TakeInputMessage(message, filter, removal); };
   const bool taken = TakePosted(message, filter, removal) || TakeQuit(message, filter, removal) ||

@@ -9,6 +9,7 @@ namespace win16 {
 namespace {
 
 HDC Open(HWND window, POINT origin, const RectRegion& visible) {
+  PaintPendingDesktop();
   return OpenDisplayDC(window, DisplayRegion{origin, visible.Rects()});
 }
 

@@ -20,7 +20,7 @@ UserState::UserState()
   desktop = CreateDesktopWindow(*this);
   HBRUSH& desktopBrush = systemColorBrushes[COLOR_BACKGROUND];
   desktopBrush = CreateSolidBrush(GetSysColor(COLOR_BACKGROUND));
-  PaintDesktop(desktop, desktopBrush, RectRegion(screen));
+  desktopUnpainted = RectRegion(screen);
 }
 
 UserState::~UserState() {

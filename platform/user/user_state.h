@@ -131,6 +131,8 @@ struct UserState {
 
   HandleTable<Window> windows;
   HWND desktop = 0;
+  // The desktop not painted yet: its first paint waits until it is needed (PaintPendingDesktop).
+  RectRegion desktopUnpainted;
   std::vector<HWND> topLevel;  // z-order, topmost first
 
   std::deque<MSG> posted;

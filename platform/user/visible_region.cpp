@@ -1,5 +1,7 @@
 #include "user/visible_region.h"
 
+#include <utility>
+
 #include "user/control_paint.h"
 #include "user/desktop.h"
 #include "user/user_state.h"
@@ -68,6 +70,21 @@ void InvalidateWindowTree(HWND handle) {
   const Window* window = LookUpWindow(handle);
   if (window == nullptr) return;
   InvalidateScreenArea(handle, RectRegion(WindowScreenRect(*window)), true);
+}
+
+void PaintPendingDesktop() {
+  UserState& user = User();
+  if (user.desktopUnpainted.Empty()) return;
+  RectRegion area = std::exchange(user.desktopUnpainted, RectRegion{});
+  // Nothing has painted yet. A window whose class erases with a brush hides the desktop for
+  // good; one without shows it through until it paints.
+  for (HWND handle : user.topLevel) {
+    const Window* window = LookUpWindow(handle);
+    if (window != nullptr && window->Visible() && window->windowClass->background != 0) {
+      area.Subtract(WindowScreenRect(*window));
+    }
+  }
+  PaintDesktop(user.desktop, SystemColorBrush(COLOR_BACKGROUND), area);
 }
 
 void ExposeScreenRegion(const RectRegion& area) {

@@ -24,6 +24,11 @@ RectRegion VisibleRegion(HWND window, DrawArea area);
 // Something that covered `area` (screen coordinates) went away: whatever shows there now is
 // marked for painting with its background erased, the desktop painted at once.
 void ExposeScreenRegion(const RectRegion& area);
+// Paints what is still unpainted of the desktop, except beneath windows that erase with their
+// class's brush. Called before anything draws on the screen and whenever the queue is read, so
+// that a window made at start over the whole screen (a saver's) spares the platform painting,
+// and holding in memory, a screen of desktop that nobody would see.
+void PaintPendingDesktop();
 // Marks `area` (screen coordinates) for painting in `window` and its descendants, each within
 // its visible part; `erase` asks for WM_ERASEBKGND before the paint.
 void InvalidateScreenArea(HWND window, const RectRegion& area, bool erase);

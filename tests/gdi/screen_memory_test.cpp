@@ -1,32 +1,39 @@
 // Black costs the screen no memory: a large screen starts with no page of its own, and black
 // filled over whole rows gives those rows' pages back, whatever they showed before.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include "gdi_fixture.h"
+#include "support/resident_pages.h"
 
 namespace win16 {
 namespace {
-
-// How many pages of rows `top` to `bottom` are resident.
-int ResidentPages(const Surface& surface, int top, int bottom) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  auto first = reinterpret_cast<std::uintptr_t>(surface.Row(top)) & ~(page - 1);
-  auto end = reinterpret_cast<std::uintptr_t>(surface.Row(bottom));
-  std::vector<unsigned char> resident((end - first + page - 1) / page);
-  EXPECT_EQ(mincore(reinterpret_cast<void*>(first), end - first, resident.data()), 0);
-  return static_cast<int>(std::count_if(resident.begin(), resident.end(),
-                                        [](unsigned char flags) { return flags & 1; }));
-}
 
 TEST(ScreenMemory, ALargeScreenStartsWithNoPagesOfItsOwn) {
   Surface screen(3840, 2160, 8);
   EXPECT_EQ(ResidentPages(screen, 0, screen.height), 0);
   EXPECT_TRUE(std::all_of(screen.pixels.begin(), screen.pixels.end(),
                           [](BYTE pixel) { return pixel == 0; }));
+}
+
+// What a present may skip without reading: pages not written since they were mapped or given
+// back. A buffer on the heap tells nothing.
+TEST(ScreenMemory, PagesNotWrittenSinceMappedOrGivenBackAreKnownZero) {
+  Surface screen(1920, 1080, 8);
+  auto knownZero = [&](int row) {
+    return screen.pixels.ZeroPages(0, screen.pixels.size()).Covers(screen.Row(row), screen.pitch);
+  };
+  EXPECT_TRUE(knownZero(0) && knownZero(500) && knownZero(1079));
+  screen.Row(500)[1919] = 1;
+  EXPECT_FALSE(knownZero(500));
+  EXPECT_TRUE(knownZero(0) && knownZero(1079));
+  screen.ClearRows(0, 1080);
+  EXPECT_TRUE(knownZero(500));
+  EXPECT_FALSE(screen.pixels.ZeroPages(0, 1920).Covers(screen.Row(600), 1)) << "outside the range";
+
+  Surface small(16, 16, 8);
+  EXPECT_FALSE(small.pixels.ZeroPages(0, small.pixels.size()).Covers(small.Row(0), 16));
 }
 
 class BlackFills : public GdiFixture {};

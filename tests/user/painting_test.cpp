@@ -1,5 +1,6 @@
 // Painting: where each window may draw, update regions and WM_PAINT, what a window that goes
 // away leaves to be repainted, the default erase, the Windows 3.1 frame and caption.
+#include "support/resident_pages.h"
 #include "user/user_fixture.h"
 #include "user/visible_region.h"
 
@@ -52,9 +53,33 @@ class Painting : public UserTest {
 };
 
 TEST_F(Painting, TheDesktopShowsWhereNoWindowIs) {
+  Pump();
   EXPECT_TRUE(SameColor(ColorAt(0, 0), kTeal));
   EXPECT_TRUE(SameColor(ColorAt(639, 479), kTeal));
   EXPECT_TRUE(SameColor(ColorAt(320, 240), kTeal));
+}
+
+// The desktop's first paint waits for the first read of the queue or the first drawing on the
+// screen, and covers only what no window covers by then.
+TEST_F(Painting, AWindowOverTheScreenFromTheStartSparesTheDesktopItsPaint) {
+  RestartWith(PlatformSetup{.screen = {1920, 1080, 8}});
+  const HWND cover = MakeWindow({0, 0, 1920, 1080});
+  Handle(cover, [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_ERASEBKGND) return 1;  // leaves the screen as it is
+    return std::nullopt;
+  });
+  Pump();
+  EXPECT_EQ(ResidentPages(platform().screen(), 0, 1080), 0);
+}
+
+TEST_F(Painting, DrawingOnTheScreenBeforeTheQueueIsReadStays) {
+  const HDC screen = GetDC(0);
+  const RECT corner{0, 0, 10, 10};
+  FillRect(screen, &corner, GetStockObject(WHITE_BRUSH));
+  ReleaseDC(0, screen);
+  Pump();
+  EXPECT_TRUE(SameColor(ColorAt(5, 5), kWhite)) << "drawing before the first read stays";
+  EXPECT_TRUE(SameColor(ColorAt(20, 20), kTeal));
 }
 
 TEST_F(Painting, WindowsDrawOnlyWhereTheyAreSeen) {

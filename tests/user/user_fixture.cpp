@@ -6,6 +6,16 @@ UserTest* UserTest::current_ = nullptr;
 
 UserTest::UserTest() {
   current_ = this;
+  RegisterTestClass();
+}
+
+void UserTest::RestartWith(PlatformSetup setup) {
+  handlers_.clear();
+  Restart(std::move(setup));
+  RegisterTestClass();
+}
+
+void UserTest::RegisterTestClass() {
   WNDCLASS windowClass{};
   windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = Procedure;

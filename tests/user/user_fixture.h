@@ -28,6 +28,8 @@ class UserTest : public PlatformTest {
                   HWND parent = 0);
   HWND MakeChild(HWND parent, RECT rect, WORD id = 1, DWORD style = WS_CHILD | WS_VISIBLE);
   void Handle(HWND window, WindowHandler handler) { handlers_[window] = std::move(handler); }
+  // A fresh platform of `setup`, the test class registered again.
+  void RestartWith(PlatformSetup setup);
 
   // Handles everything that is ready, asking the host for nothing.
   void Pump();
@@ -40,6 +42,8 @@ class UserTest : public PlatformTest {
   static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
+  void RegisterTestClass();
+
   static UserTest* current_;
   std::map<HWND, WindowHandler> handlers_;
 };
