@@ -1,5 +1,5 @@
-// The vector kernels of the index lookup give exactly what the scalar loop gives on every CPU
-// path, for every length (the tails) and alignment, and write nothing past the row.
+// The kernels of the index lookup give exactly the table's entries on every CPU path, for every
+// length (the tails) and alignment, and write nothing past the row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,16 +48,24 @@ TEST_F(LookupKernels, BytesAgreeWithTheScalarLoop) {
   }
 }
 
-TEST_F(LookupKernels, DwordsAgreeWithTheScalarLoop) {
+// The table's entry for each index, pixel by pixel, then the guard byte: the plain path is a
+// kernel in its own right, so every path, the plain one too, is held to this.
+std::vector<BYTE> EntriesOf(const BYTE* indices, std::size_t count,
+                            const std::array<DWORD, 256>& entries) {
+  std::vector<BYTE> pixels(4 * count + 1, kGuard);
+  for (std::size_t i = 0; i < count; ++i) std::memcpy(&pixels[4 * i], &entries[indices[i]], 4);
+  return pixels;
+}
+
+TEST_F(LookupKernels, DwordsAreTheTableEntriesOnEveryPath) {
   DwordTable table(dwords_);
   for (CpuPath path : SupportedCpuPaths()) {
     for (std::size_t offset : {0, 3}) {
       for (std::size_t count = 0; count <= 400; ++count) {
-        std::vector<BYTE> expected(4 * count + 1, kGuard), actual(4 * count + 1, kGuard);
         const BYTE* in = indices_.data() + offset;
-        LookupDwords(Row(in, expected.data(), count), table, CpuPath::Scalar);
+        std::vector<BYTE> actual(4 * count + 1, kGuard);
         LookupDwords(Row(in, actual.data(), count), table, path);
-        ASSERT_EQ(actual, expected)
+        ASSERT_EQ(actual, EntriesOf(in, count, dwords_))
             << CpuPathName(path) << ", " << count << " at offset " << offset;
       }
     }
@@ -65,14 +73,14 @@ TEST_F(LookupKernels, DwordsAgreeWithTheScalarLoop) {
 }
 
 // A 4-bit screen's table: sixteen entries, indices taken modulo 16 on every path.
-TEST_F(LookupKernels, SixteenEntryDwordsAgreeWithTheScalarLoop) {
+TEST_F(LookupKernels, SixteenEntryDwordsAreTheTableEntriesOnEveryPath) {
   DwordTable table(std::span<const DWORD>(dwords_).first(16));
   for (CpuPath path : SupportedCpuPaths()) {
-    for (std::size_t count : {0, 1, 7, 8, 15, 16, 17, 33, 400}) {
-      std::vector<BYTE> expected(4 * count + 1, kGuard), actual(4 * count + 1, kGuard);
-      LookupDwords(Row(indices_.data() + 1, expected.data(), count), table, CpuPath::Scalar);
+    for (std::size_t count : {0, 1, 7, 8, 15, 16, 17, 31, 33, 400}) {
+      std::vector<BYTE> actual(4 * count + 1, kGuard);
       LookupDwords(Row(indices_.data() + 1, actual.data(), count), table, path);
-      ASSERT_EQ(actual, expected) << CpuPathName(path) << ", " << count;
+      ASSERT_EQ(actual, EntriesOf(indices_.data() + 1, count, table.entries()))
+          << CpuPathName(path) << ", " << count;
     }
   }
   std::vector<BYTE> every(256);
