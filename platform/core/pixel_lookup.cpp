@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace win16 {
@@ -120,23 +121,45 @@ __attribute__((target("avx2"))) void LookupSixteenDwordsAvx2(const RowBlock& blo
   }
 }
 
-// Gathers are no faster than loads one by one here; eight loads then fill one register.
+// Entry `byte` of four indices packed in `indices`, in every lane.
+__attribute__((target("avx2"))) inline __m256i Broadcast(const int* entries, std::uint32_t indices,
+                                                         int byte) {
+  return _mm256_set1_epi32(entries[(indices >> 8 * byte) & 0xFF]);
+}
+
+// Eight pixels of the table in one register: each entry is broadcast as it is loaded, and a
+// tree of blends keeps its lane. The indices come in as two 32-bit words and are shifted out.
+__attribute__((target("avx2"))) inline __m256i EightDwords(const int* entries, const BYTE* at) {
+  std::uint32_t low, high;
+  std::memcpy(&low, at, sizeof low);
+  std::memcpy(&high, at + 4, sizeof high);
+  __m256i p01 = _mm256_blend_epi32(Broadcast(entries, low, 0), Broadcast(entries, low, 1), 0x02);
+  __m256i p23 = _mm256_blend_epi32(Broadcast(entries, low, 2), Broadcast(entries, low, 3), 0x08);
+  __m256i p45 = _mm256_blend_epi32(Broadcast(entries, high, 0), Broadcast(entries, high, 1), 0x20);
+  __m256i p67 = _mm256_blend_epi32(Broadcast(entries, high, 2), Broadcast(entries, high, 3), 0x80);
+  return _mm256_blend_epi32(_mm256_blend_epi32(p01, p23, 0x0C), _mm256_blend_epi32(p45, p67, 0xC0),
+                            0xF0);
+}
+
+// One table load a pixel is the floor of this kernel: gathers, and a 64K-entry table of pixel
+// pairs, take longer on the processors measured. Broadcasts and blends, with the indices
+// shifted out of two 32-bit words, issue fewer instructions than byte loads of the indices and
+// inserts of each entry, and take about 13 % less time on an idle Zen 4; non-temporal stores,
+// prefetches, and two rows or sixteen pixels a step gave nothing more.
 __attribute__((target("avx2"))) void LookupDwordsAvx2(const RowBlock& block,
                                                       const DwordTable& table) {
   if (table.size() == 16) return LookupSixteenDwordsAvx2(block, table);
   const auto* entries = reinterpret_cast<const int*>(table.entries().data());
+  const std::size_t count = block.count;
   for (int r = 0; r < block.rows; ++r) {
     const BYTE* indices = IndicesOf(block, r);
     BYTE* out = OutOf(block, r);
     std::size_t i = 0;
-    for (; i + 8 <= block.count; i += 8) {
-      const BYTE* at = indices + i;
-      __m256i pixels =
-          _mm256_setr_epi32(entries[at[0]], entries[at[1]], entries[at[2]], entries[at[3]],
-                            entries[at[4]], entries[at[5]], entries[at[6]], entries[at[7]]);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), pixels);
+    for (; i + 8 <= count; i += 8) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i),
+                          EightDwords(entries, indices + i));
     }
-    LookupRowScalar(indices + i, out + 4 * i, block.count - i, table);
+    LookupRowScalar(indices + i, out + 4 * i, count - i, table);
   }
 }
 
