@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -268,7 +269,10 @@ WIN16_AVX512_BYTES void LookupDwordsAvx512(const RowBlock& block, const DwordTab
 
 DwordTable::DwordTable(std::span<const DWORD> entries) : size_(entries.size()) {
   // A 16-entry table repeats through all 256, so that every kernel takes indices modulo 16.
-  for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i] = entries[i % size_];
+  // Each entry past the given ones copies the one 16 before it, with no division per entry: a
+  // table is made for every present.
+  std::copy_n(entries.begin(), std::min(size_, entries_.size()), entries_.begin());
+  for (std::size_t i = size_; i < entries_.size(); ++i) entries_[i] = entries_[i - size_];
   for (int byte = 0; byte < 4; ++byte) {
     for (int i = 0; i < 256; ++i) planes_[byte][i] = static_cast<BYTE>(entries_[i] >> (8 * byte));
   }
