@@ -35,13 +35,14 @@ class DwordTable {
   // 16 or 256 entries.
   explicit DwordTable(std::span<const DWORD> entries);
   std::size_t size() const { return size_; }
-  const std::array<DWORD, 256>& entries() const { return entries_; }
+  std::span<const DWORD, 256> entries() const { return std::span(entries_).first<256>(); }
   // Byte `byte` (0 lowest) of every entry.
   const std::array<BYTE, 256>& plane(int byte) const { return planes_[byte]; }
 
  private:
   std::size_t size_;
-  std::array<DWORD, 256> entries_{};
+  // A spare entry past the last, so that the plain kernel's 8-byte loads stay inside the table.
+  std::array<DWORD, 257> entries_{};
   std::array<std::array<BYTE, 256>, 4> planes_{};
 };
 

@@ -51,7 +51,7 @@ TEST_F(LookupKernels, BytesAgreeWithTheScalarLoop) {
 // The table's entry for each index, pixel by pixel, then the guard byte: the plain path is a
 // kernel in its own right, so every path, the plain one too, is held to this.
 std::vector<BYTE> EntriesOf(const BYTE* indices, std::size_t count,
-                            const std::array<DWORD, 256>& entries) {
+                            std::span<const DWORD, 256> entries) {
   std::vector<BYTE> pixels(4 * count + 1, kGuard);
   for (std::size_t i = 0; i < count; ++i) std::memcpy(&pixels[4 * i], &entries[indices[i]], 4);
   return pixels;
