@@ -19,6 +19,7 @@
 #include "core/context.h"
 #include "core/edge_error.h"
 #include "host/backends.h"
+#include "host/program_folder.h"
 #include "startup/instance_lock.h"
 #include "startup/module_info.h"
 #include "startup/options.h"
@@ -112,13 +113,6 @@ void SayPreviousInstanceRuns(const std::string& display, InstanceMode mode) {
             << "; this one ends\n";
 }
 
-// The folder the program was started from, where its help files lie beside it.
-std::filesystem::path ProgramDirectory() {
-  std::error_code error;
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : program.parent_path();
-}
-
 const char* LookUpEnvironment(const char* name) {
   return std::getenv(name);
 }
@@ -157,7 +151,7 @@ int Run(const StartupRequest& request, const ModuleDefinition& module) {
 
   HINSTANCE instance = StartPlatform(
       std::move(*host), module,
-      PlatformOptions{settings->profileDirectory, {ProgramDirectory(), settings->helpDirectory}});
+      PlatformOptions{settings->profileDirectory, {ProgramFolder(), settings->helpDirectory}});
   for (const FaultSetting& fault : settings->faults) {
     Ctx().faults.Inject(fault.fault, fault.succeedFirst, fault.failTimes);
   }

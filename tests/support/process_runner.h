@@ -48,6 +48,7 @@ class RunningProgram {
   // A program never waited for is ended with SIGKILL.
   ~RunningProgram();
 
+  pid_t pid() const { return pid_; }
   RunResult Wait();
   // The result once the program has ended, waiting at most `limit`; nullopt while it runs on.
   std::optional<RunResult> WaitFor(std::chrono::milliseconds limit);
