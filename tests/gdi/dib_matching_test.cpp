@@ -19,14 +19,6 @@ constexpr COLORREF kRed = RGB(200, 10, 20);
 constexpr COLORREF kGreen = RGB(30, 210, 40);
 constexpr COLORREF kBlue = RGB(50, 60, 220);
 
-// The bytes of address space this process holds.
-rlim_t AddressSpaceInUse() {
-  std::ifstream statm("/proc/self/statm");
-  rlim_t pages = 0;
-  statm >> pages;
-  return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-}
-
 class DibMatching : public DibFixture {
  protected:
   // An 8-bit screen with kRed, kGreen and kBlue realised at entries 10, 11 and 12.
@@ -130,6 +122,14 @@ TEST_F(DibMatching, ColoursAreMatchedWhenTheBitmapIsMadeNotWhenFirstUsed) {
 }
 
 #ifndef BRINDLEMARK_ASAN  // whose allocator ends the program where memory runs out
+// The bytes of address space this process holds.
+rlim_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
 // With no memory left for the pixels when they are made, the selection fails, as making the
 // bitmap would have, and the program goes on.
 TEST_F(DibMatching, NoMemoryForPixelsMadeLaterFailsTheirSelection) {
