@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// In the build tree the module lies beside the program; installed, in the program's folder of
-// the library directory.
+// In the build tree the module lies beside the program; installed, in brindlemark/ of the
+// library directory.
 fs::path SdlHostModule(const fs::path& programFolder) {
   const fs::path beside = programFolder / SDL_HOST_MODULE;
   std::error_code error;

@@ -149,6 +149,7 @@ int Run(const StartupRequest& request, const ModuleDefinition& module) {
                                                : MakeHost(request, *settings);
   if (!host) return HostError(host.error());
 
+  // Help files are looked for beside the program, then in the help directory.
   HINSTANCE instance = StartPlatform(
       std::move(*host), module,
       PlatformOptions{settings->profileDirectory, {ProgramFolder(), settings->helpDirectory}});
