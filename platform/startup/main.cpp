@@ -18,6 +18,7 @@
 
 #include "core/context.h"
 #include "core/edge_error.h"
+#include "core/program_name.h"
 #include "host/backends.h"
 #include "host/program_folder.h"
 #include "startup/instance_lock.h"
@@ -34,7 +35,7 @@ constexpr int kLargeBlockBytes = 64 * 1024;
 constexpr ScreenFormat kHeadlessDefaultScreen{640, 480, 8};
 
 int HostError(const EdgeError& error) {
-  std::cerr << "brindlemark: " << error.Line() << '\n';
+  std::cerr << ProgramName() << ": " << error.Line() << '\n';
   return kHostErrorStatus;
 }
 
@@ -108,7 +109,8 @@ std::unique_ptr<Host> MakeUnseenHost() {
 }
 
 void SayPreviousInstanceRuns(const std::string& display, InstanceMode mode) {
-  std::cerr << "brindlemark: saver mode: another instance already runs on the display " << display
+  std::cerr << ProgramName() << ": saver mode: another instance already runs on the display "
+            << display
             << (mode == InstanceMode::Saver ? " in saver mode" : " in configuration mode")
             << "; this one ends\n";
 }
@@ -122,7 +124,8 @@ const char* LookUpEnvironment(const char* name) {
 ResourceOverlay ModuleWithOverlay(const std::string& program) {
   ResourceOverlay overlay =
       ReadResourceOverlay(TheModule(), OverlayFolder(LookUpEnvironment, program));
-  for (const std::string& notice : overlay.notices) std::cerr << "brindlemark: " << notice << '\n';
+  for (const std::string& notice : overlay.notices)
+    std::cerr << ProgramName() << ": " << notice << '\n';
   return overlay;
 }
 

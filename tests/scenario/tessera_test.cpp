@@ -127,6 +127,17 @@ TEST_F(TesseraTest, TilesComeEveryTenthsUntilTheScreenIsFullThenStartAgain) {
   EXPECT_EQ(TilesShown(runner_.Shot("again.png")), 1);
 }
 
+// A saver on the platform speaks as itself: its host errors and script lines are its own.
+TEST_F(TesseraTest, ItsErrorLinesNameIt) {
+  RunResult badScreen = runner_.Run({"/s"}, "key SPACE\n", Tessera("640x480x7"));
+  EXPECT_EQ(badScreen.status, 2) << badScreen;
+  EXPECT_TRUE(badScreen.err.starts_with("tessera: ")) << badScreen;
+  RunResult scriptEnded = runner_.Run({"/s"}, "wait 10\n", Tessera());
+  EXPECT_EQ(scriptEnded.status, 124) << scriptEnded;
+  EXPECT_EQ(scriptEnded.err,
+            "tessera: the input script ended while the program was still running\n");
+}
+
 TEST_F(TesseraTest, TheShowLooksLikeItsReference) {
   const RunResult result = runner_.Run({"/s"}, "wait 5000\nshot show.png\n", Tessera());
   EXPECT_EQ(result.status, kStillRunning) << result;
