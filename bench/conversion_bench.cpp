@@ -37,7 +37,7 @@ HBITMAP ConvertPicture(HDC dc, const PictureDibs& pictures, int index) {
   return CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, pictures.Bits(index), info, DIB_RGB_COLORS);
 }
 
-// A bitmap's pixels are made when it is first used: here by drawing one of its pixels.
+// A bitmap's pixels are made when it is first selected; drawing one of them uses them.
 void UseBitmap(HDC dc, HBITMAP bitmap) {
   HDC memory = CreateCompatibleDC(dc);
   SelectObject(memory, bitmap);

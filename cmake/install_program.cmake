@@ -3,6 +3,12 @@
 # DESTDIR, when given) and nothing outside it.
 include(GNUInstallDirs)
 
+# The program's own shared objects (the SDL host) go into a folder of the library directory, which
+# the programs find from their own folder by this relative path.
+set(BRINDLEMARK_LIBRARY_DIR ${CMAKE_INSTALL_LIBDIR}/brindlemark)
+file(RELATIVE_PATH BRINDLEMARK_LIBRARY_FROM_BINDIR /${CMAKE_INSTALL_BINDIR}
+  /${BRINDLEMARK_LIBRARY_DIR})
+
 function(brindlemark_install_program target)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_property(GLOBAL APPEND PROPERTY BRINDLEMARK_INSTALLED_PROGRAMS ${target})

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/verify.h"
 #include "gdi/pending_pixels.h"
 #include "gdi/system_palette.h"
 
@@ -67,12 +68,24 @@ Bitmap::Bitmap(Bitmap&&) noexcept = default;
 Bitmap& Bitmap::operator=(Bitmap&&) noexcept = default;
 Bitmap::~Bitmap() = default;
 
-Surface& Bitmap::Pixels() {
-  if (!pixels_) {
-    pixels_ = std::make_unique<Surface>(width_, height_, bitsPerPixel_, contents_);
-    pending_->Convert(*pixels_);
+bool Bitmap::MakePixels() {
+  if (pixels_) return true;
+  try {
+    auto pixels = std::make_unique<Surface>(width_, height_, bitsPerPixel_, contents_);
+    pending_->Convert(*pixels);
+    pixels_ = std::move(pixels);
     pending_.reset();
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
+}
+
+Surface& Bitmap::Pixels() {
+  // The platform asks only for the pixels of selected bitmaps, which are made; whatever else
+  // looks at a bitmap's pixels has them made here.
+  const bool made = MakePixels();
+  WIN16_VERIFY(made);
   return *pixels_;
 }
 

@@ -57,6 +57,10 @@ class Bitmap {
   int width() const { return width_; }
   int height() const { return height_; }
   int bitsPerPixel() const { return bitsPerPixel_; }
+  // Makes the pixels of a bitmap whose conversion waits (selecting it into a context does);
+  // false when there is no memory for them.
+  bool MakePixels();
+  // The pixels, made now if they are not yet.
   Surface& Pixels();
 
  private:
@@ -135,7 +139,7 @@ T* FindGdiObject(HGDIOBJ handle) {
 // A new bitmap of `width` × `height` pixels in the screen's format, all zero; 0 when the size is
 // not positive or the pixels would not fit in memory.
 HBITMAP NewDeviceBitmap(int width, int height, SurfaceContents contents = SurfaceContents::Black);
-// The same for a bitmap whose pixels `pending` makes on first use.
+// The same for a bitmap whose pixels `pending` makes when it is first selected.
 HBITMAP NewPendingBitmap(int width, int height, SurfaceContents contents, PendingPixels pending);
 
 inline DeviceContext* FindDC(HDC dc) {

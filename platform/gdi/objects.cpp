@@ -19,13 +19,15 @@ bool SelectedAnywhere(HGDIOBJ object) {
   return false;
 }
 
-HGDIOBJ SelectBitmap(DeviceContext& dc, HBITMAP bitmap, ObjectOwner owner) {
+HGDIOBJ SelectBitmap(DeviceContext& dc, HBITMAP handle, Bitmap& bitmap, ObjectOwner owner) {
   // A bitmap lives in one memory context at a time, and never in a display context; the
   // stock default bitmap is every fresh memory context's.
   if (dc.kind != DcKind::Memory) return 0;
   bool shared = owner == ObjectOwner::Stock;
-  if (!shared && dc.bitmap != bitmap && SelectedAnywhere(bitmap)) return 0;
-  return std::exchange(dc.bitmap, bitmap);
+  if (!shared && dc.bitmap != handle && SelectedAnywhere(handle)) return 0;
+  // Pixels whose conversion waited are made now, while a failure can still be told.
+  if (!bitmap.MakePixels()) return 0;
+  return std::exchange(dc.bitmap, handle);
 }
 
 int CopyRecord(const void* source, int sourceSize, int size, void* record) {
@@ -84,7 +86,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   GdiObject* found = Gdi().objects.Find(object);
   if (context == nullptr || found == nullptr) return 0;
   return std::visit(
-      [&](const auto& value) -> HGDIOBJ {
+      [&](auto& value) -> HGDIOBJ {
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, Brush>) {
           return std::exchange(context->brush, object);
@@ -93,7 +95,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         } else if constexpr (std::is_same_v<T, Font>) {
           return std::exchange(context->font, object);
         } else if constexpr (std::is_same_v<T, Bitmap>) {
-          return SelectBitmap(*context, object, found->owner);
+          return SelectBitmap(*context, object, value, found->owner);
         }
         // Palettes go in through SelectPalette only.
         return 0;

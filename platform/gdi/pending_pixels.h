@@ -1,7 +1,8 @@
 // The pixels of a device bitmap made from indexed, uncompressed DIB bits, kept unconverted
-// until the bitmap is first used. Once each colour index's device pixel is known, converting
-// needs nothing of the context it was made in, so it can wait: a picture converted only when
-// shown costs nothing before, and a bitmap never shown is never converted at all.
+// until the bitmap is first selected into a context, which every use of its pixels needs. Once each
+// colour index's device pixel is known, converting needs nothing of the context it was made in, so
+// it can wait: a picture converted only when shown costs nothing before, and a bitmap never shown
+// is never converted at all.
 #pragma once
 
 #include <array>

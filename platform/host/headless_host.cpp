@@ -8,6 +8,7 @@
 #include <new>
 #include <thread>
 
+#include "core/program_name.h"
 #include "host/png_image.h"
 #include "win16/messages.h"
 
@@ -244,17 +245,17 @@ void HeadlessHost::Shoot(const ScriptCommand& command) const {
   if (!written) {
     const EdgeError error{"script", std::to_string(command.line),
                           "the screenshot cannot be written: " + written.error().Line()};
-    std::cerr << "brindlemark: " << error.Line() << std::endl;
+    std::cerr << ProgramName() << ": " << error.Line() << std::endl;
   }
 }
 
 // Like a line that does not parse, a line that cannot run ends the run with exit status 2; the
 // process ends at once, as at the end of the script.
 void HeadlessHost::FailLine(int line, const std::string& message) const {
-  const std::string text = "brindlemark: script line " + std::to_string(line) + ": " + message;
+  const std::string text = "script line " + std::to_string(line) + ": " + message;
   if (atEnd_ == AtScriptEnd::Throw) throw ScriptFailed(text);
   std::cout.flush();
-  std::cerr << text << std::endl;
+  std::cerr << ProgramName() << ": " << text << std::endl;
   std::fflush(nullptr);
   std::_Exit(kScriptFailedStatus);
 }
@@ -264,7 +265,7 @@ void HeadlessHost::FailLine(int line, const std::string& message) const {
 void HeadlessHost::EndOfScript() const {
   if (atEnd_ == AtScriptEnd::Throw) throw ScriptEnded();
   std::cout.flush();
-  std::cerr << ScriptEnded::kMessage << std::endl;
+  std::cerr << ProgramName() << ": " << ScriptEnded::kMessage << std::endl;
   std::fflush(nullptr);
   std::_Exit(kScriptEndedStatus);
 }

@@ -26,7 +26,7 @@ struct ScriptFailed : std::runtime_error {
 struct ScriptEnded : std::runtime_error {
   ScriptEnded() : std::runtime_error(kMessage) {}
   static constexpr const char* kMessage =
-      "brindlemark: the input script ended while the program was still running";
+      "the input script ended while the program was still running";
 };
 
 class HeadlessHost final : public Host {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "core/edge_error.h"
-#include "host/backends.h"
 #include "host/display_lost.h"
 #include "host/sdl_host.h"
+#include "host/sdl_module.h"
 
 namespace win16 {
 namespace {
@@ -122,9 +122,7 @@ std::unique_ptr<View> WholeScreenView(SdlWindow window, int width, int height) {
            RECT{0, 0, static_cast<SHORT>(width), static_cast<SHORT>(height)}});
 }
 
-}  // namespace
-
-EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format) {
+EdgeResult<std::unique_ptr<Host>> OpenSdlHost(std::optional<ScreenFormat> format) {
   EdgeResult<std::unique_ptr<SdlSession>> session = OpenSession();
   if (!session) return session.error();
   if (format) {
@@ -142,4 +140,7 @@ EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format
                                    ViewSet(std::move(*layout)));
 }
 
+}  // namespace
 }  // namespace win16
+
+const win16::SdlHostFactory win16_sdl_host_factory = win16::OpenSdlHost;

@@ -55,30 +55,40 @@ bool IsDark(const Surface& screen, const PixelTable& table, const BYTE* pixel) {
   return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0;
 }
 
+// Whether `count` bytes are all zero, eight at a time.
+bool AllZero(const BYTE* bytes, int count) {
+  std::uint64_t seen = 0;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, bytes + i, 8);
+    seen |= eight;
+  }
+  for (; i < count; ++i) seen |= bytes[i];
+  return seen == 0;
+}
+
 // The columns [first, last] of row `y` inside [left, right) that are not black; nullopt for
-// none. Runs of index 0 are skipped eight at a time where index 0 is black.
+// none. Where zero is black, runs of zero go a cache line at a time from either end: a picture
+// in the middle of a wide screen leaves most of each row to skip.
 std::optional<std::pair<int, int>> LitColumns(const Surface& screen, const PixelTable& table, int y,
                                               int left, int right) {
   const BYTE* row = screen.Row(y);
   const int bytes = screen.bytesPerPixel;
   const bool zeroIsDark = !screen.Indexed() || table.dark[0];
+  const int chunk = 64 / bytes;
   int first = left;
-  while (first < right) {
-    if (zeroIsDark && bytes == 1 && first + 8 <= right) {
-      std::uint64_t eight;
-      std::memcpy(&eight, row + first, 8);
-      if (eight == 0) {
-        first += 8;
-        continue;
-      }
-    }
-    if (!IsDark(screen, table, row + first * bytes)) break;
-    ++first;
+  while (zeroIsDark && first + chunk <= right && AllZero(row + first * bytes, chunk * bytes)) {
+    first += chunk;
   }
+  while (first < right && IsDark(screen, table, row + first * bytes)) ++first;
   if (first == right) return std::nullopt;
-  int last = right - 1;
-  while (IsDark(screen, table, row + last * bytes)) --last;
-  return std::pair{first, last};
+  int end = right;
+  while (zeroIsDark && end - chunk > first && AllZero(row + (end - chunk) * bytes, chunk * bytes)) {
+    end -= chunk;
+  }
+  while (IsDark(screen, table, row + (end - 1) * bytes)) --end;
+  return std::pair{first, end - 1};
 }
 
 // The pages of `area`'s rows that read as zero without being looked at: black, where zero is.

@@ -18,7 +18,9 @@
 
 #include "core/context.h"
 #include "core/edge_error.h"
+#include "core/program_name.h"
 #include "host/backends.h"
+#include "host/program_folder.h"
 #include "startup/instance_lock.h"
 #include "startup/module_info.h"
 #include "startup/options.h"
@@ -33,7 +35,7 @@ constexpr int kLargeBlockBytes = 64 * 1024;
 constexpr ScreenFormat kHeadlessDefaultScreen{640, 480, 8};
 
 int HostError(const EdgeError& error) {
-  std::cerr << "brindlemark: " << error.Line() << '\n';
+  std::cerr << ProgramName() << ": " << error.Line() << '\n';
   return kHostErrorStatus;
 }
 
@@ -107,16 +109,10 @@ std::unique_ptr<Host> MakeUnseenHost() {
 }
 
 void SayPreviousInstanceRuns(const std::string& display, InstanceMode mode) {
-  std::cerr << "brindlemark: saver mode: another instance already runs on the display " << display
+  std::cerr << ProgramName() << ": saver mode: another instance already runs on the display "
+            << display
             << (mode == InstanceMode::Saver ? " in saver mode" : " in configuration mode")
             << "; this one ends\n";
-}
-
-// The folder the program was started from, where its help files lie beside it.
-std::filesystem::path ProgramDirectory() {
-  std::error_code error;
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : program.parent_path();
 }
 
 const char* LookUpEnvironment(const char* name) {
@@ -128,7 +124,8 @@ const char* LookUpEnvironment(const char* name) {
 ResourceOverlay ModuleWithOverlay(const std::string& program) {
   ResourceOverlay overlay =
       ReadResourceOverlay(TheModule(), OverlayFolder(LookUpEnvironment, program));
-  for (const std::string& notice : overlay.notices) std::cerr << "brindlemark: " << notice << '\n';
+  for (const std::string& notice : overlay.notices)
+    std::cerr << ProgramName() << ": " << notice << '\n';
   return overlay;
 }
 
@@ -155,9 +152,10 @@ int Run(const StartupRequest& request, const ModuleDefinition& module) {
                                                : MakeHost(request, *settings);
   if (!host) return HostError(host.error());
 
+  // Help files are looked for beside the program, then in the help directory.
   HINSTANCE instance = StartPlatform(
       std::move(*host), module,
-      PlatformOptions{settings->profileDirectory, {ProgramDirectory(), settings->helpDirectory}});
+      PlatformOptions{settings->profileDirectory, {ProgramFolder(), settings->helpDirectory}});
   for (const FaultSetting& fault : settings->faults) {
     Ctx().faults.Inject(fault.fault, fault.succeedFirst, fault.failTimes);
   }

@@ -2,6 +2,11 @@
 // target context: matched once per colour-table entry, through a 5-5-5 lookup for true colour.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <random>
 
 #include "dib_fixture.h"
@@ -94,7 +99,7 @@ TEST_F(DibMatching, WideRowsOfManyColoursMatchEveryPixel) {
   }
 }
 
-// A bitmap converts its pixels when first used, yet its colours are those matched when it was
+// A bitmap converts its pixels when first selected, yet its colours are those matched when it was
 // made: the DIB's memory is freed (the fixture frees it at once) and another palette realised
 // before the pixels are first read.
 TEST_F(DibMatching, ColoursAreMatchedWhenTheBitmapIsMadeNotWhenFirstUsed) {
@@ -115,6 +120,39 @@ TEST_F(DibMatching, ColoursAreMatchedWhenTheBitmapIsMadeNotWhenFirstUsed) {
   EXPECT_EQ(Pixels(unused), matched);
   ReleaseDC(0, dc);
 }
+
+#ifndef BRINDLEMARK_ASAN  // whose allocator ends the program where memory runs out
+// The bytes of address space this process holds.
+rlim_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// With no memory left for the pixels when they are made, the selection fails, as making the
+// bitmap would have, and the program goes on.
+TEST_F(DibMatching, NoMemoryForPixelsMadeLaterFailsTheirSelection) {
+  EXPECT_EXIT(
+      {
+        Start(16, 16, 32);
+        HDC dc = OpenScreen();
+        const LONG side = 4000;  // 16 MB of bits, the most a global block holds: 64 MB of pixels
+        HBITMAP bitmap = Convert(dc, TestDib(side, side, 8)
+                                         .ColorsUsed(2)
+                                         .Table(Quads({kRed, kGreen}))
+                                         .Bits(std::vector<BYTE>(side * side, 1)));
+        if (bitmap == 0) std::_Exit(3);
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = AddressSpaceInUse() + (32 << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        HDC memory = CreateCompatibleDC(dc);
+        std::_Exit(SelectObject(memory, bitmap) == 0 && DeleteDC(memory) ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
 }  // namespace win16

@@ -155,7 +155,7 @@ TEST(HeadlessMouse, MoveToAChildThatIsNotThereFailsAtItsLine) {
           host.NextEvent(std::nullopt);
         } catch (const ScriptFailed& failure) {
           EXPECT_STREQ(failure.what(),
-                       "brindlemark: script line 2: the active window has no child with dialog "
+                       "script line 2: the active window has no child with dialog "
                        "id 8");
           throw;
         }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "support/png_reader.h"
 #include "support/process_runner.h"
 
 namespace win16 {
@@ -42,11 +41,9 @@ TEST(ProgramRun, ShotsTakeTheScreenFormatAndLandInTheWorkingDirectory) {
   const RunResult result =
       runner.Run({"/c"}, "wait 100\nshot screen.png\n", RunOptions{.screen = "320x200x24"});
   EXPECT_EQ(result.status, 124) << result;
-  std::string error;
-  const std::optional<RgbImage> shot = ReadPng(runner.workDirectory() / "screen.png", error);
-  ASSERT_TRUE(shot) << error << "\n" << result;
-  EXPECT_EQ(shot->width, 320);
-  EXPECT_EQ(shot->height, 200);
+  const RgbImage shot = runner.Shot("screen.png");
+  EXPECT_EQ(shot.width, 320);
+  EXPECT_EQ(shot.height, 200);
 }
 
 TEST(ProgramRun, ABadScreenFormatIsAHostError) {

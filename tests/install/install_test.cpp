@@ -40,6 +40,7 @@ std::set<std::string> ExpectedFiles() {
       "share/man/man1/brindlemark.1",
       "share/applications/brindlemark.desktop",
       "share/applications/screensavers/brindlemark.desktop",
+      BRINDLEMARK_SDL_HOST_INSTALLED,
   };
   for (const std::string& program : InstalledPrograms()) files.insert("bin/" + program);
   for (int size : kIconSizes) {
@@ -136,6 +137,33 @@ TEST_F(InstallTest, PutsExactlyItsFilesUnderThePrefixInDestdir) {
     const fs::perms permissions = fs::status(Installed("bin/" + program)).permissions();
     EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none) << program;
   }
+}
+
+// The installed program finds its own SDL host module from its own folder, wherever the prefix
+// lies: without a display named, the module loads and then says so. Without the module the run
+// ends at once with the file named.
+TEST_F(InstallTest, TheInstalledProgramOpensItsSdlHostModule) {
+  ProcessRunner runner;
+  RunOptions options;
+  options.program = Installed("bin/brindlemark");
+  options.environment = {
+      {"WIN16_DISPLAY", "sdl"}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+  const RunResult opened = runner.Run({"/c"}, std::nullopt, options);
+  EXPECT_EQ(opened.status, 2) << opened;
+  EXPECT_EQ(opened.err,
+            "brindlemark: display: none is named: neither DISPLAY nor WAYLAND_DISPLAY is set\n")
+      << opened;
+
+  const fs::path module = Installed(BRINDLEMARK_SDL_HOST_INSTALLED);
+  const fs::path aside = module.string() + ".aside";
+  fs::rename(module, aside);
+  const RunResult missing = runner.Run({"/c"}, std::nullopt, options);
+  fs::rename(aside, module);
+  EXPECT_EQ(missing.status, 2) << missing;
+  EXPECT_TRUE(missing.err.starts_with("brindlemark: SDL host " +
+                                      module.lexically_normal().string() + ": cannot be loaded: "))
+      << missing;
+  EXPECT_NE(missing.err.find("No such file"), std::string::npos) << missing;
 }
 
 TEST_F(InstallTest, ManualPageRendersWithoutWarnings) {

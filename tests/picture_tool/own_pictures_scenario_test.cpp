@@ -37,12 +37,6 @@ class OwnPicturesTest : public ::testing::Test {
     options.environment = {{"WIN16_RESOURCES", set_.string()}};
     return runner_.Run({"/s"}, script, options);
   }
-  RgbImage Shot(const std::string& name) {
-    std::string error;
-    std::optional<RgbImage> image = ReadPng(runner_.workDirectory() / name, error);
-    EXPECT_TRUE(image) << error;
-    return image.value_or(RgbImage{});
-  }
   RgbImage Own(int index, PictureColors colors) {
     auto file = [&](int i) {
       return ReadPictureFile(set_ / ("DIB-" + std::to_string(200 + i) + ".bmp"));
@@ -64,8 +58,8 @@ TEST_F(OwnPicturesTest, ShowsTheUsersPictureThatTheRandomSourcePicksAt8And24Bits
     RunResult result = Save("wait 1000\nshot 1.png\nwait 10000\nshot 11.png\nkey SPACE\n", screen);
     ASSERT_EQ(result.status, 0) << result;
     EXPECT_EQ(result.err, "") << result;
-    EXPECT_EQ(Shot("1.png").bytes, Own(picks[0], colors).bytes) << screen;
-    EXPECT_EQ(Shot("11.png").bytes, Own(picks[1], colors).bytes) << screen;
+    EXPECT_EQ(runner_.Shot("1.png").bytes, Own(picks[0], colors).bytes) << screen;
+    EXPECT_EQ(runner_.Shot("11.png").bytes, Own(picks[1], colors).bytes) << screen;
   }
 }
 
@@ -74,7 +68,7 @@ TEST_F(OwnPicturesTest, WithoutTheSetTheBuiltInTenReturn) {
   RunResult result = Save("wait 1000\nshot 1.png\nkey SPACE\n", "1024x768x24");
   ASSERT_EQ(result.status, 0) << result;
   int pick = PickedPictures(kSeed, 1)[0];
-  EXPECT_EQ(Shot("1.png").bytes, ScreenShowing(1024, 768, pick, PictureColors::Own).bytes);
+  EXPECT_EQ(runner_.Shot("1.png").bytes, ScreenShowing(1024, 768, pick, PictureColors::Own).bytes);
 
   RunOptions options;
   options.environment = {{"WIN16_RESOURCES", set_.string()}};
@@ -95,9 +89,10 @@ TEST_F(OwnPicturesTest, ACorruptPictureIsSkippedWithItsLineAndTheShowGoesOn) {
   ASSERT_EQ(result.status, 0) << result;
   EXPECT_EQ(result.err, "brindlemark: " + file.string() +
                             ": skipped: truncated: the pixel bits end before the image does\n");
-  EXPECT_EQ(Shot("1.png").bytes, Own(picks[0], PictureColors::Own).bytes);
+  EXPECT_EQ(runner_.Shot("1.png").bytes, Own(picks[0], PictureColors::Own).bytes);
   // The broken one's slot keeps the built-in picture of that id.
-  EXPECT_EQ(Shot("11.png").bytes, ScreenShowing(1024, 768, broken, PictureColors::Own).bytes);
+  EXPECT_EQ(runner_.Shot("11.png").bytes,
+            ScreenShowing(1024, 768, broken, PictureColors::Own).bytes);
 
   RunOptions options;
   options.environment = {{"WIN16_RESOURCES", set_.string()}};

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "support/golden.h"
-#include "support/png_reader.h"
 #include "support/process_runner.h"
 
 namespace win16 {
@@ -105,11 +104,8 @@ TEST_F(ConfigurationTest, ShiftTabGoesBackwards) {
 TEST_F(ConfigurationTest, F1ChangesNothing) {
   RunResult result = Configure("shot before.png\nkey F1\nshot after.png\nkey RETURN\n");
   EXPECT_EQ(result.status, 1) << result;
-  std::string error;
-  auto before = ReadPng(runner_.workDirectory() / "before.png", error);
-  auto after = ReadPng(runner_.workDirectory() / "after.png", error);
-  ASSERT_TRUE(before && after) << error;
-  EXPECT_EQ(before->bytes, after->bytes);
+  const RgbImage before = runner_.Shot("before.png");
+  EXPECT_EQ(before.bytes, runner_.Shot("after.png").bytes);
   EXPECT_EQ(Settings(), Stored("10"));
 }
 
@@ -117,10 +113,7 @@ TEST_F(ConfigurationTest, TheDialogLooksAsOnTheDesktop) {
   runner_.WriteProfile("control.ini", Stored("25"));
   RunResult result = Configure("shot dialog.png\nkey ESCAPE\n");
   ASSERT_EQ(result.status, 1) << result;
-  std::string error;
-  auto shot = ReadPng(runner_.workDirectory() / "dialog.png", error);
-  ASSERT_TRUE(shot) << error;
-  EXPECT_TRUE(WindowsMatchGolden(*shot, "configuration_dialog"));
+  EXPECT_TRUE(WindowsMatchGolden(runner_.Shot("dialog.png"), "configuration_dialog"));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "password/password_encoding.h"
 #include "support/golden.h"
 #include "support/pictures.h"
-#include "support/png_reader.h"
 #include "support/process_runner.h"
 
 namespace win16 {
@@ -54,13 +53,7 @@ class LockTest : public ::testing::Test {
     if (!faults.empty()) options.environment.emplace_back("WIN16_FAULTS", faults);
     return runner_->Run({"/s"}, "wait 50\n" + script, options);
   }
-  RgbImage Shot(const std::string& name) {
-    std::string error;
-    std::optional<RgbImage> image = ReadPng(runner_->workDirectory() / name, error);
-    EXPECT_TRUE(image) << error;
-    return image.value_or(RgbImage{});
-  }
-  bool ShowsADialog(const std::string& shot) { return !NonBlackExtent(Shot(shot)).empty; }
+  bool ShowsADialog(const std::string& shot) { return !NonBlackExtent(runner_->Shot(shot)).empty; }
   void StorePassword(const char* typed) {
     char encoded[32];
     std::strcpy(encoded, typed);
@@ -75,7 +68,7 @@ class LockTest : public ::testing::Test {
 TEST_F(LockTest, AKeyAsksForThePasswordCentredOverTheSaverAndMasksIt) {
   RunResult result = Save("key SPACE\ntype secret\nshot asked.png\n");
   EXPECT_EQ(result.status, kStillRunning) << result;
-  RgbImage shot = Shot("asked.png");
+  RgbImage shot = runner_->Shot("asked.png");
   Extent dialog = NonBlackExtent(shot);
   ASSERT_FALSE(dialog.empty);
   EXPECT_LE(std::abs(dialog.left - (shot.width - dialog.right)), 1);
@@ -110,7 +103,7 @@ TEST_F(LockTest, WhatTheDialogDoesWithTheSaver) {
       EXPECT_EQ(ShowsADialog("end.png"), entry.dialogAtEnd) << entry.what;
     }
     if (entry.script.find("notice.png") != std::string::npos) {
-      EXPECT_TRUE(WindowsMatchGolden(Shot("notice.png"), "lock_wrong_password"));
+      EXPECT_TRUE(WindowsMatchGolden(runner_->Shot("notice.png"), "lock_wrong_password"));
     }
   }
 }

@@ -8,7 +8,6 @@
 
 #include "core/cpu_path.h"
 #include "support/pictures.h"
-#include "support/png_reader.h"
 #include "support/process_runner.h"
 
 namespace win16 {
@@ -26,12 +25,6 @@ class SaverTest : public ::testing::Test {
     options.ticks = ticks;
     return runner_.Run({"/s"}, script, options);
   }
-  RgbImage Shot(const std::string& name) {
-    std::string error;
-    std::optional<RgbImage> image = ReadPng(runner_.workDirectory() / name, error);
-    EXPECT_TRUE(image) << error;
-    return image.value_or(RgbImage{});
-  }
 
   ProcessRunner runner_;
 };
@@ -40,7 +33,7 @@ TEST_F(SaverTest, CoversTheWholeScreenInBlack) {
   for (const char* screen : {"640x480x8", "1024x768x24", "800x600x4", "320x200x32"}) {
     RunResult result = Save("shot black.png\nkey SPACE\n", screen);
     EXPECT_EQ(result.status, 0) << result;
-    RgbImage shot = Shot("black.png");
+    RgbImage shot = runner_.Shot("black.png");
     EXPECT_EQ(shot.bytes, BlackScreen(shot.width, shot.height).bytes) << screen;
     EXPECT_EQ(std::to_string(shot.width) + "x" + std::to_string(shot.height),
               std::string(screen).substr(0, std::string(screen).rfind('x')));
@@ -91,10 +84,13 @@ TEST_F(SaverTest, PicturesComeAfterOneSecondAndThenAfterEveryDelay) {
         "wait 1\nshot 11000.png\nkey SPACE\n",
         screen, ticks);
     ASSERT_EQ(result.status, 0) << result;
-    EXPECT_EQ(Shot("0999.png").bytes, BlackScreen(1024, 768).bytes) << screen;
-    EXPECT_EQ(Shot("1000.png").bytes, ScreenShowing(1024, 768, picks[0], colors).bytes) << screen;
-    EXPECT_EQ(Shot("10999.png").bytes, ScreenShowing(1024, 768, picks[0], colors).bytes) << screen;
-    EXPECT_EQ(Shot("11000.png").bytes, ScreenShowing(1024, 768, picks[1], colors).bytes) << screen;
+    EXPECT_EQ(runner_.Shot("0999.png").bytes, BlackScreen(1024, 768).bytes) << screen;
+    EXPECT_EQ(runner_.Shot("1000.png").bytes, ScreenShowing(1024, 768, picks[0], colors).bytes)
+        << screen;
+    EXPECT_EQ(runner_.Shot("10999.png").bytes, ScreenShowing(1024, 768, picks[0], colors).bytes)
+        << screen;
+    EXPECT_EQ(runner_.Shot("11000.png").bytes, ScreenShowing(1024, 768, picks[1], colors).bytes)
+        << screen;
   }
 }
 
@@ -111,7 +107,7 @@ TEST_F(SaverTest, EveryCpuPathShowsThePicturesAlike) {
       ASSERT_EQ(result.status, 0) << result;
       PictureColors colors =
           std::string(screen).ends_with("x8") ? PictureColors::ThroughFirst : PictureColors::Own;
-      EXPECT_EQ(Shot("shown.png").bytes, ScreenShowing(1024, 768, picks[0], colors).bytes)
+      EXPECT_EQ(runner_.Shot("shown.png").bytes, ScreenShowing(1024, 768, picks[0], colors).bytes)
           << CpuPathName(path) << " at " << screen;
     }
   }
@@ -123,8 +119,10 @@ TEST_F(SaverTest, TheStoredDelaySpacesThePictures) {
   RunResult result =
       Save("wait 3999\nshot 3999.png\nwait 1\nshot 4000.png\nkey SPACE\n", "1024x768x24", 0x0017);
   ASSERT_EQ(result.status, 0) << result;
-  EXPECT_EQ(Shot("3999.png").bytes, ScreenShowing(1024, 768, picks[0], PictureColors::Own).bytes);
-  EXPECT_EQ(Shot("4000.png").bytes, ScreenShowing(1024, 768, picks[1], PictureColors::Own).bytes);
+  EXPECT_EQ(runner_.Shot("3999.png").bytes,
+            ScreenShowing(1024, 768, picks[0], PictureColors::Own).bytes);
+  EXPECT_EQ(runner_.Shot("4000.png").bytes,
+            ScreenShowing(1024, 768, picks[1], PictureColors::Own).bytes);
 }
 
 TEST_F(SaverTest, ASixteenColourScreenOnlyEverShowsTheFirstPicture) {
@@ -139,7 +137,7 @@ TEST_F(SaverTest, ASixteenColourScreenOnlyEverShowsTheFirstPicture) {
   bool sawPicture = false;
   RgbImage first;
   for (int second = 1; second <= 12; ++second) {
-    RgbImage shot = Shot(std::to_string(second) + ".png");
+    RgbImage shot = runner_.Shot(std::to_string(second) + ".png");
     if (shot.bytes == black.bytes) {
       EXPECT_FALSE(sawPicture) << "a picture once shown stays until the next is drawn";
       continue;

@@ -53,11 +53,11 @@ TEST(Startup, HostErrorsEndTheRunBeforeTheModuleRuns) {
   RunOptions badCpu;
   badCpu.environment = {{"WIN16_CPU", "sse9"}};
   RunOptions noDisplay;
-  noDisplay.environment = {{"WIN16_DISPLAY", "sdl"}, {"DISPLAY", ":97"}};
+  noDisplay.environment = {{"WIN16_DISPLAY", "sdl"}, {"DISPLAY", ":54321"}};
   const Case cases[] = {
       {"wait 10\n\n# fine\njump 3\n", {}, ":4:"},  {"wait ten\n", {}, ":1:"},
       {"key RETURN\n", badScreen, "WIN16_SCREEN"}, {"key RETURN\n", badTicks, "WIN16_TICKS"},
-      {"key RETURN\n", badCpu, "WIN16_CPU"},       {"key RETURN\n", noDisplay, ":97"},
+      {"key RETURN\n", badCpu, "WIN16_CPU"},       {"key RETURN\n", noDisplay, ":54321"},
   };
   for (const Case& entry : cases) {
     ProcessRunner runner;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "support/golden.h"
-#include "support/png_reader.h"
 #include "support/process_runner.h"
 
 namespace win16 {
@@ -20,12 +19,6 @@ const std::string kOnLowerArrow = "moveto 201 0 4\n";
 class TesseraTest : public ::testing::Test {
  protected:
   std::string Settings() const { return runner_.ReadProfile("control.ini").value_or(""); }
-  RgbImage Shot(const std::string& name) {
-    std::string error;
-    std::optional<RgbImage> image = ReadPng(runner_.workDirectory() / name, error);
-    EXPECT_TRUE(image) << error;
-    return image.value_or(RgbImage{});
-  }
   // The tiles on the screen: cells of 40 pixels whose middle is not black.
   int TilesShown(const RgbImage& image) {
     int tiles = 0;
@@ -87,7 +80,7 @@ TEST_F(TesseraTest, TheDialogLooksLikeItsReferenceAndCancelWritesNothing) {
   const RunResult result = runner_.Run(
       {"/c"}, "wait 10\nshot dialog.png\n" + kOnUpperArrow + "click left\nkey ESCAPE\n", Tessera());
   EXPECT_EQ(result.status, 1) << result;
-  EXPECT_TRUE(MatchesGolden(Shot("dialog.png"), "tessera_dialog"));
+  EXPECT_TRUE(MatchesGolden(runner_.Shot("dialog.png"), "tessera_dialog"));
   EXPECT_EQ(runner_.ReadProfile("control.ini"), std::nullopt);
 }
 
@@ -108,7 +101,7 @@ TEST_F(TesseraTest, APasswordSetInTheDialogLocksTheShowInAnyLetterCase) {
                   "shot notice.png\nkey RETURN\nwait 10\nshot back.png\n",
                   Tessera());
   EXPECT_EQ(wrong.status, kStillRunning) << wrong;
-  EXPECT_GT(TilesShown(Shot("notice.png")), 0) << "the notice shows over the show";
+  EXPECT_GT(TilesShown(runner_.Shot("notice.png")), 0) << "the notice shows over the show";
 
   const RunResult right =
       runner_.Run({"/s"}, "wait 50\nkey SPACE\ntype tILES\nkey RETURN\n", Tessera());
@@ -129,15 +122,26 @@ TEST_F(TesseraTest, TilesComeEveryTenthsUntilTheScreenIsFullThenStartAgain) {
       {"/s"}, "wait 1000\nshot five.png\nwait 1400\nshot full.png\nwait 200\nshot again.png\n",
       Tessera("160x120x8"));  // 4 x 3 cells
   EXPECT_EQ(result.status, kStillRunning) << result;
-  EXPECT_EQ(TilesShown(Shot("five.png")), 5);
-  EXPECT_EQ(TilesShown(Shot("full.png")), 12);
-  EXPECT_EQ(TilesShown(Shot("again.png")), 1);
+  EXPECT_EQ(TilesShown(runner_.Shot("five.png")), 5);
+  EXPECT_EQ(TilesShown(runner_.Shot("full.png")), 12);
+  EXPECT_EQ(TilesShown(runner_.Shot("again.png")), 1);
+}
+
+// A saver on the platform speaks as itself: its host errors and script lines are its own.
+TEST_F(TesseraTest, ItsErrorLinesNameIt) {
+  RunResult badScreen = runner_.Run({"/s"}, "key SPACE\n", Tessera("640x480x7"));
+  EXPECT_EQ(badScreen.status, 2) << badScreen;
+  EXPECT_TRUE(badScreen.err.starts_with("tessera: ")) << badScreen;
+  RunResult scriptEnded = runner_.Run({"/s"}, "wait 10\n", Tessera());
+  EXPECT_EQ(scriptEnded.status, 124) << scriptEnded;
+  EXPECT_EQ(scriptEnded.err,
+            "tessera: the input script ended while the program was still running\n");
 }
 
 TEST_F(TesseraTest, TheShowLooksLikeItsReference) {
   const RunResult result = runner_.Run({"/s"}, "wait 5000\nshot show.png\n", Tessera());
   EXPECT_EQ(result.status, kStillRunning) << result;
-  const RgbImage shot = Shot("show.png");
+  const RgbImage shot = runner_.Shot("show.png");
   EXPECT_EQ(TilesShown(shot), 10) << "one every half second by default";
   EXPECT_TRUE(MatchesGolden(shot, "tessera_show"));
 }

@@ -1,6 +1,7 @@
 #include "support/process_runner.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "support/file_text.h"
+#include "support/png_reader.h"
 
 extern char** environ;
 
@@ -124,6 +126,13 @@ std::optional<std::string> ProcessRunner::ReadProfile(std::string_view fileName)
 
 void ProcessRunner::WriteProfile(std::string_view fileName, std::string_view contents) const {
   WriteFileText(profiles_ / fileName, contents);
+}
+
+RgbImage ProcessRunner::Shot(std::string_view name) const {
+  std::string error;
+  std::optional<RgbImage> image = ReadPng(work_.path() / name, error);
+  EXPECT_TRUE(image) << error;
+  return image.value_or(RgbImage{});
 }
 
 std::vector<std::string> ProcessRunner::Environment(const std::optional<fs::path>& scriptFile,

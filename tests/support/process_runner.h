@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/png_image.h"
 #include "support/temp_dir.h"
 #include "win16/types.h"
 
@@ -48,6 +49,7 @@ class RunningProgram {
   // A program never waited for is ended with SIGKILL.
   ~RunningProgram();
 
+  pid_t pid() const { return pid_; }
   RunResult Wait();
   // The result once the program has ended, waiting at most `limit`; nullopt while it runs on.
   std::optional<RunResult> WaitFor(std::chrono::milliseconds limit);
@@ -76,6 +78,9 @@ class ProcessRunner {
   const std::filesystem::path& dataDirectory() const { return data_.path(); }
   std::optional<std::string> ReadProfile(std::string_view fileName) const;
   void WriteProfile(std::string_view fileName, std::string_view contents) const;
+  // The screenshot that a script's "shot NAME" wrote into the working directory; when there is
+  // none, an empty image and a failure of the current test.
+  RgbImage Shot(std::string_view name) const;
 
   // `arguments` follow the program name; without a script WIN16_SCRIPT stays unset.
   RunResult Run(const std::vector<std::string>& arguments, const std::optional<std::string>& script,
