@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 
 #include "core/pixel_buffer.h"
 #include "win16/gdi.h"
@@ -53,5 +54,11 @@ struct Surface {
   // The system palette as it now stands; used at 4 and 8 bits only.
   std::array<RGBQUAD, 256> palette{};
 };
+
+// Whether two system palettes hold the same colours: a host sends the whole screen again when
+// the palette it last showed has changed.
+inline bool SamePalette(const std::array<RGBQUAD, 256>& a, const std::array<RGBQUAD, 256>& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
 
 }  // namespace win16

@@ -1,7 +1,6 @@
 #include "host/sdl_host.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
@@ -12,16 +11,6 @@ namespace {
 
 bool SamePoint(POINT a, POINT b) {
   return a.x == b.x && a.y == b.y;
-}
-
-bool SameColours(const std::array<RGBQUAD, 256>& a, const std::array<RGBQUAD, 256>& b) {
-  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
-}
-
-HostEvent Event(HostEvent::Type type) {
-  HostEvent event{};
-  event.type = type;
-  return event;
 }
 
 std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
@@ -94,7 +83,7 @@ void SdlHost::Present(const RECT& changed) {
 
 bool SdlHost::NeedsFlush() const {
   if (!changed_.Empty()) return true;
-  if (screen_.Indexed() && !SameColours(screen_.palette, shownPalette_)) return true;
+  if (screen_.Indexed() && !SamePalette(screen_.palette, shownPalette_)) return true;
   return std::any_of(views_.Views().begin(), views_.Views().end(),
                      [](const auto& view) { return view->needsWholeRedraw; });
 }
@@ -102,7 +91,7 @@ bool SdlHost::NeedsFlush() const {
 void SdlHost::Flush() {
   if (!NeedsFlush()) return;
   // A new system palette changes the colour of every pixel on the screen.
-  const bool paletteChanged = screen_.Indexed() && !SameColours(screen_.palette, shownPalette_);
+  const bool paletteChanged = screen_.Indexed() && !SamePalette(screen_.palette, shownPalette_);
   shownPalette_ = screen_.palette;
   for (const auto& view : views_.Views()) {
     Send(*view, paletteChanged || view->needsWholeRedraw ? Sending::Whole : Sending::Changed);
@@ -187,7 +176,7 @@ void SdlHost::Translate(const SDL_Event& event) {
       TranslateWindowEvent(event.window);
       break;
     case SDL_QUIT:
-      Queue(Event(HostEvent::Type::Terminate));
+      Queue(HostEvent{.type = HostEvent::Type::Terminate});
       break;
     default:
       break;
@@ -202,13 +191,13 @@ void SdlHost::TranslateKeyDown(const SDL_KeyboardEvent& key) {
     TranslateText(typed.c_str());
     return;
   }
-  HostEvent down = Event(HostEvent::Type::KeyDown);
+  HostEvent down{.type = HostEvent::Type::KeyDown};
   down.virtualKey = *virtualKey;
   down.character = typed.empty() ? ControlCharacterFor(*virtualKey, ModifiersOf(key.keysym.mod))
                                  : static_cast<BYTE>(typed[0]);
   Queue(down);
   for (std::size_t i = 1; i < typed.size(); ++i) {
-    HostEvent more = Event(HostEvent::Type::Char);
+    HostEvent more{.type = HostEvent::Type::Char};
     more.character = static_cast<BYTE>(typed[i]);
     Queue(more);
   }
@@ -217,14 +206,14 @@ void SdlHost::TranslateKeyDown(const SDL_KeyboardEvent& key) {
 void SdlHost::TranslateKeyUp(const SDL_KeyboardEvent& key) {
   const std::optional<WORD> virtualKey = VirtualKeyFor(key.keysym);
   if (!virtualKey) return;
-  HostEvent up = Event(HostEvent::Type::KeyUp);
+  HostEvent up{.type = HostEvent::Type::KeyUp};
   up.virtualKey = *virtualKey;
   Queue(up);
 }
 
 void SdlHost::TranslateText(const char* text) {
   for (const char character : Latin1Characters(text)) {
-    HostEvent typed = Event(HostEvent::Type::Char);
+    HostEvent typed{.type = HostEvent::Type::Char};
     typed.character = static_cast<BYTE>(character);
     Queue(typed);
   }
@@ -242,7 +231,7 @@ void SdlHost::TranslateMotion(Uint32 windowId, int x, int y) {
   const std::optional<POINT> point = ScreenPoint(windowId, x, y);
   if (!point || (pointer_ && SamePoint(*point, *pointer_))) return;
   pointer_ = point;
-  HostEvent move = Event(HostEvent::Type::MouseMove);
+  HostEvent move{.type = HostEvent::Type::MouseMove};
   move.point = *point;
   Queue(move);
 }
@@ -253,7 +242,7 @@ void SdlHost::TranslateButton(const SDL_MouseButtonEvent& button) {
   // The platform presses at its own cursor position: bring it to where the press happened.
   TranslateMotion(button.windowID, button.x, button.y);
   const bool down = button.type == SDL_MOUSEBUTTONDOWN;
-  HostEvent press = Event(down ? HostEvent::Type::ButtonDown : HostEvent::Type::ButtonUp);
+  HostEvent press{.type = down ? HostEvent::Type::ButtonDown : HostEvent::Type::ButtonUp};
   press.button = *which;
   Queue(press);
 }
@@ -273,9 +262,9 @@ void SdlHost::TranslateWindowEvent(const SDL_WindowEvent& event) {
       if (view == nullptr || view->kind == ViewKind::Cover) break;
       if (view->kind == ViewKind::WholeScreen) {
         // The window is the whole screen: closing it ends the program.
-        Queue(Event(HostEvent::Type::Terminate));
+        Queue(HostEvent{.type = HostEvent::Type::Terminate});
       } else {
-        HostEvent close = Event(HostEvent::Type::Close);
+        HostEvent close{.type = HostEvent::Type::Close};
         close.window = view->owner;
         Queue(close);
       }
@@ -291,7 +280,7 @@ void SdlHost::FollowActivation() {
   const bool active = SDL_GetKeyboardFocus() != nullptr;
   if (active == active_) return;
   active_ = active;
-  Queue(Event(active ? HostEvent::Type::Activate : HostEvent::Type::Deactivate));
+  Queue(HostEvent{.type = active ? HostEvent::Type::Activate : HostEvent::Type::Deactivate});
 }
 
 }  // namespace win16

@@ -6,19 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
 
 namespace win16 {
 namespace {
-
-HostEvent Event(HostEvent::Type type) {
-  HostEvent event{};
-  event.type = type;
-  return event;
-}
 
 std::optional<MouseButton> ButtonOf(xcb_button_t button) {
   switch (button) {
@@ -41,10 +34,6 @@ int OpenSignals() {
   sigaddset(&set, SIGINT);
   sigprocmask(SIG_BLOCK, &set, nullptr);
   return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-}
-
-bool SamePalette(const std::array<RGBQUAD, 256>& a, const std::array<RGBQUAD, 256>& b) {
-  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
 Placement PlacementIn(const XViews& views, const Surface& screen) {
@@ -106,7 +95,7 @@ void XHost::Wait(int timeout) {
   if (poll(ready, signals_ >= 0 ? 2 : 1, timeout) <= 0) return;
   signalfd_siginfo signal;
   if ((ready[1].revents & POLLIN) && ::read(signals_, &signal, sizeof signal) == sizeof signal) {
-    Queue(Event(HostEvent::Type::Terminate));
+    Queue(HostEvent{.type = HostEvent::Type::Terminate});
   }
 }
 
@@ -218,7 +207,7 @@ void XHost::FollowViews(const xcb_generic_event_t& event) {
       return;
     case ViewChange::Destroyed:
       gone_ = true;
-      Queue(Event(HostEvent::Type::Terminate));
+      Queue(HostEvent{.type = HostEvent::Type::Terminate});
       return;
   }
 }
@@ -227,7 +216,7 @@ void XHost::TranslateKey(const xcb_key_press_event_t& key, bool down) {
   if (!views_->OwnsInput()) return;
   const std::optional<TypedKey> typed = keyboard_.Translate(key.detail, key.state);
   if (!typed) return;
-  HostEvent event = Event(down ? HostEvent::Type::KeyDown : HostEvent::Type::KeyUp);
+  HostEvent event{.type = down ? HostEvent::Type::KeyDown : HostEvent::Type::KeyUp};
   event.virtualKey = typed->virtualKey;
   if (down) event.character = typed->character;
   Queue(event);
@@ -238,7 +227,7 @@ void XHost::TranslateMotion(int x, int y) {
   const POINT point = placement_.ToScreen(x, y);
   if (pointer_ && pointer_->x == point.x && pointer_->y == point.y) return;
   pointer_ = point;
-  HostEvent move = Event(HostEvent::Type::MouseMove);
+  HostEvent move{.type = HostEvent::Type::MouseMove};
   move.point = point;
   Queue(move);
 }
@@ -248,7 +237,7 @@ void XHost::TranslateButton(const xcb_button_press_event_t& button, bool down) {
   if (!which || !views_->OwnsInput()) return;
   // The platform presses at its own cursor position: bring it to where the press happened.
   TranslateMotion(button.event_x, button.event_y);
-  HostEvent press = Event(down ? HostEvent::Type::ButtonDown : HostEvent::Type::ButtonUp);
+  HostEvent press{.type = down ? HostEvent::Type::ButtonDown : HostEvent::Type::ButtonUp};
   press.button = *which;
   Queue(press);
 }
