@@ -15,23 +15,6 @@ class GdiDrawing : public GdiFixture {
  protected:
   void SetUp() override { Start(16, 12, 24); }
 
-  // The screen as rows of characters: '.' black, '#' white, 'r' red, 'b' blue, '?' other.
-  std::string Picture() const {
-    std::string rows;
-    for (int y = 0; y < 12; ++y) {
-      for (int x = 0; x < 16; ++x) {
-        COLORREF color = ScreenColor(x, y);
-        rows += color == kBlack   ? '.'
-                : color == kWhite ? '#'
-                : color == kRed   ? 'r'
-                : color == kBlue  ? 'b'
-                                  : '?';
-      }
-      rows += '\n';
-    }
-    return rows;
-  }
-
   void Fill(HDC dc, RECT rect, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &rect, brush);

@@ -43,4 +43,20 @@ int GdiFixture::CountScreen(COLORREF color) const {
   return count;
 }
 
+std::string GdiFixture::Picture() const {
+  std::string rows;
+  for (int y = 0; y < host_->Screen().height; ++y) {
+    for (int x = 0; x < host_->Screen().width; ++x) {
+      const COLORREF color = ScreenColor(x, y);
+      rows += color == RGB(0, 0, 0)         ? '.'
+              : color == RGB(255, 255, 255) ? '#'
+              : color == RGB(255, 0, 0)     ? 'r'
+              : color == RGB(0, 0, 255)     ? 'b'
+                                            : '?';
+    }
+    rows += '\n';
+  }
+  return rows;
+}
+
 }  // namespace win16

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/context.h"
@@ -50,6 +51,8 @@ class GdiFixture : public ::testing::Test {
   COLORREF ScreenColor(int x, int y) const;
   // The screen points whose colour is `color`, as a count.
   int CountScreen(COLORREF color) const;
+  // The screen as rows of characters: '.' black, '#' white, 'r' red, 'b' blue, '?' other.
+  std::string Picture() const;
 
  private:
   RecordingHost* host_ = nullptr;

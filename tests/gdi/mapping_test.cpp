@@ -15,19 +15,6 @@ class GdiMapping : public GdiFixture {
  protected:
   void SetUp() override { Start(16, 12, 24); }
 
-  // The screen as rows: '.' black, '#' white, 'r' red, '?' other.
-  std::string Picture() const {
-    std::string rows;
-    for (int y = 0; y < 12; ++y) {
-      for (int x = 0; x < 16; ++x) {
-        COLORREF color = ScreenColor(x, y);
-        rows += color == kBlack ? '.' : color == kWhite ? '#' : color == kRed ? 'r' : '?';
-      }
-      rows += '\n';
-    }
-    return rows;
-  }
-
   // A 5 x 5 logical grid over the device rectangle at (1, 1) of 10 x 10 pixels.
   HDC GridContext() {
     HDC dc = OpenScreen();
