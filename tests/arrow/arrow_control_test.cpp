@@ -62,17 +62,7 @@ class ArrowControl : public ModuleTest {
   }
 
   // Runs the message loop while `script` lasts; a button may stay down after it.
-  void Run(const std::string& script) {
-    platform().Append(script);
-    MSG message;
-    try {
-      while (GetMessage(&message, 0, 0, 0)) {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-      }
-    } catch (const ScriptEnded&) {
-    }
-  }
+  void Run(const std::string& script) { platform().RunMessageLoop(script); }
 
   std::vector<WPARAM> Codes() const {
     std::vector<WPARAM> codes;

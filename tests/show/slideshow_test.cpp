@@ -20,16 +20,7 @@ class SlideshowTest : public ModuleTest {
 
   // Runs the saver's message loop until the script given is used up.
   void Run(std::string_view script) {
-    platform().Append(script);
-    try {
-      MSG message;
-      while (GetMessage(&message, 0, 0, 0)) {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-      }
-      FAIL() << "the saver ended";
-    } catch (const ScriptEnded&) {
-    }
+    if (!platform().RunMessageLoop(script)) FAIL() << "the saver ended";
   }
 
   bool Shows(const RgbImage& expected) {

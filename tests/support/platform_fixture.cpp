@@ -17,6 +17,20 @@ TestPlatform::~TestPlatform() {
   StopPlatform();
 }
 
+bool TestPlatform::RunMessageLoop(std::string_view script) const {
+  Append(script);
+  try {
+    MSG message;
+    while (GetMessage(&message, 0, 0, 0)) {
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+  } catch (const ScriptEnded&) {
+    return true;
+  }
+  return false;
+}
+
 std::optional<std::string> TestPlatform::ReadProfile(std::string_view fileName) const {
   return ReadFileText(profiles_ / fileName);
 }

@@ -39,6 +39,9 @@ class TestPlatform {
 
   // Script lines run when the platform next waits for input with an empty queue.
   void Append(std::string_view script) const { host_->Append(script); }
+  // Runs the message loop, translating and dispatching, while `script` lasts: true when the
+  // script ran out, false when the loop ended with WM_QUIT first.
+  bool RunMessageLoop(std::string_view script) const;
   DWORD Ticks() const { return host_->Ticks(); }
 
   const std::filesystem::path& profileDirectory() const { return profiles_.path(); }

@@ -62,15 +62,7 @@ void UserTest::Pump() {
 }
 
 void UserTest::Run(std::string_view script) {
-  platform().Append(script);
-  MSG message;
-  try {
-    while (GetMessage(&message, 0, 0, 0)) {
-      TranslateMessage(&message);
-      DispatchMessage(&message);
-    }
-  } catch (const ScriptEnded&) {
-  }
+  platform().RunMessageLoop(script);
 }
 
 bool SameColor(RGBQUAD seen, COLORREF expected) {
