@@ -32,12 +32,18 @@ int PageMap() {
 constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;
 constexpr std::uint64_t kSwapped = std::uint64_t{1} << 62;
 
+// The first and the last page that hold a byte of [address, address + count), count > 0.
+std::pair<std::uintptr_t, std::uintptr_t> PagesOf(const BYTE* address, std::size_t count,
+                                                  std::size_t pageSize) {
+  const auto start = reinterpret_cast<std::uintptr_t>(address);
+  return {start / pageSize, (start + count - 1) / pageSize};
+}
+
 }  // namespace
 
 bool KnownZeroPages::Covers(const BYTE* address, std::size_t count) const {
   if (count == 0) return true;
-  const auto first = reinterpret_cast<std::uintptr_t>(address) / pageSize_;
-  const auto last = (reinterpret_cast<std::uintptr_t>(address) + count - 1) / pageSize_;
+  const auto [first, last] = PagesOf(address, count, pageSize_);
   if (first < firstPage_ || last - firstPage_ >= zero_.size()) return false;
   for (std::uintptr_t page = first; page <= last; ++page) {
     if (!zero_[page - firstPage_]) return false;
@@ -48,8 +54,7 @@ bool KnownZeroPages::Covers(const BYTE* address, std::size_t count) const {
 KnownZeroPages PixelBuffer::ZeroPages(std::size_t offset, std::size_t count) const {
   if (!mapped_ || count == 0 || offset + count > size_ || PageMap() < 0) return {};
   const std::size_t page = PageSize();
-  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(data_ + offset) / page;
-  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data_ + offset) + count - 1) / page;
+  const auto [first, last] = PagesOf(data_ + offset, count, page);
   std::vector<std::uint64_t> entries(last - first + 1);
   const auto bytes = static_cast<ssize_t>(entries.size() * sizeof(std::uint64_t));
   if (pread(PageMap(), entries.data(), bytes, static_cast<off_t>(first * sizeof(std::uint64_t))) !=

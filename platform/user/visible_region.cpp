@@ -11,11 +11,20 @@
 namespace win16 {
 namespace {
 
-void SubtractVisibleWindows(RectRegion& region, const std::vector<HWND>& windows) {
+// Takes away what the visible windows among `windows` cover; with `only`, just those it holds
+// for.
+void SubtractVisibleWindows(RectRegion& region, const std::vector<HWND>& windows,
+                            bool (*only)(const Window&) = nullptr) {
   for (HWND handle : windows) {
     const Window* window = LookUpWindow(handle);
-    if (window != nullptr && window->Visible()) region.Subtract(WindowScreenRect(*window));
+    if (window != nullptr && window->Visible() && (only == nullptr || only(*window))) {
+      region.Subtract(WindowScreenRect(*window));
+    }
   }
+}
+
+bool ErasesWithItsClassBrush(const Window& window) {
+  return window.windowClass->background != 0;
 }
 
 // The part of the screen that no top-level window covers.
@@ -78,12 +87,7 @@ void PaintPendingDesktop() {
   RectRegion area = std::exchange(user.desktopUnpainted, RectRegion{});
   // Nothing has painted yet. A window whose class erases with a brush hides the desktop for
   // good; one without shows it through until it paints.
-  for (HWND handle : user.topLevel) {
-    const Window* window = LookUpWindow(handle);
-    if (window != nullptr && window->Visible() && window->windowClass->background != 0) {
-      area.Subtract(WindowScreenRect(*window));
-    }
-  }
+  SubtractVisibleWindows(area, user.topLevel, ErasesWithItsClassBrush);
   PaintDesktop(user.desktop, SystemColorBrush(COLOR_BACKGROUND), area);
 }
 
