@@ -15,6 +15,7 @@ below, which follow its C++ rules.
 import argparse
 import concurrent.futures
 import difflib
+import json
 import os
 import re
 import shutil
@@ -22,7 +23,7 @@ import subprocess
 import sys
 import tempfile
 import threading
-from dataclasses import dataclass
+from dataclasses import astuple, dataclass
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -244,20 +245,21 @@ class Worker:
                               "-DBRINDLEMARK_BENCH=OFF"])
             if configured.returncode != 0:
                 sys.exit("configuring a mutant tree failed:\n" + configured.stdout)
-        built = self.compile(jobs=2)
+        built = self.compile()
         if built.returncode != 0:
             sys.exit("the unchanged tree does not build:\n" + built.stdout[-4000:])
 
-    def compile(self, jobs=1):
+    def compile(self, targets=BUILD_TARGETS, jobs=1):
         return run(["cmake", "--build", str(self.build), "--parallel", str(jobs), "--target"] +
-                   BUILD_TARGETS)
+                   list(targets))
 
-    def tests_pass(self, first=None):
+    def tests_pass(self, programs=TEST_PROGRAMS, skip=None):
         env = dict(os.environ, WIN16_DISPLAY="headless")
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-        programs = ([first] if first else []) + [p for p in TEST_PROGRAMS if p != first]
         for program in programs:
+            if program == skip:
+                continue
             try:
                 result = run([str(self.build / "tests" / program), "--gtest_fail_fast",
                               "--gtest_brief=1", "--gtest_filter=-*LongTest.*"],
@@ -276,11 +278,16 @@ class Worker:
         lines[mutant.line - 1] = mutant.after
         target.write_text("\n".join(lines))
         try:
+            first = next((p for f, p in FIRST_PROGRAM.items() if mutant.path.startswith(f + "/")),
+                         TEST_PROGRAMS[0])
+            # The folder's own tests first, built alone: most mutants die there.
+            if self.compile([first, "brindlemark", "tessera"]).returncode != 0:
+                return "invalid"
+            if not self.tests_pass([first]):
+                return "killed"
             if self.compile().returncode != 0:
                 return "invalid"
-            first = next((p for f, p in FIRST_PROGRAM.items() if mutant.path.startswith(f + "/")),
-                         None)
-            return "survived" if self.tests_pass(first) else "killed"
+            return "survived" if self.tests_pass(TEST_PROGRAMS, skip=first) else "killed"
         finally:
             target.write_text(original)  # a new time: the next build takes it
 
@@ -291,6 +298,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1),
                         help="mutants built and tested at once (default: 6 at most)")
     parser.add_argument("--list", action="store_true", help="print the mutants and stop")
+    parser.add_argument("--again", action="store_true",
+                        help="judge only the mutants that survived the last run or are new; the "
+                             "others keep their verdict (tests are only ever added)")
     options = parser.parse_args()
 
     for folder in options.folders:
@@ -308,7 +318,17 @@ def main():
         return 0
 
     base = ROOT / "build" / "mutants"
-    workers = [Worker(base, n) for n in range(options.jobs)]
+    base.mkdir(parents=True, exist_ok=True)
+    verdicts_file = base / "verdicts.json"
+    known = {}
+    if options.again and verdicts_file.exists():
+        known = {tuple(k): v for k, v in json.loads(verdicts_file.read_text())}
+    results = {m: known[astuple(m)] for m in mutants if known.get(astuple(m)) in ("killed", "invalid")}
+    todo = [m for m in mutants if m not in results]
+    if options.again:
+        print(f"{len(results)} keep their verdict from the last run; {len(todo)} to judge",
+              flush=True)
+    workers = [Worker(base, n) for n in range(min(options.jobs, max(len(todo), 1)))]
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
         list(pool.map(lambda w: w.prepare(files), workers))
     if not workers[0].tests_pass():
@@ -316,7 +336,6 @@ def main():
 
     free = list(workers)
     lock = threading.Lock()
-    results = {}
 
     def judge(mutant):
         with lock:
@@ -328,12 +347,16 @@ def main():
                 free.append(worker)
 
     done = 0
-    with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
-        for mutant, verdict in zip(mutants, pool.map(judge, mutants)):
+    with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:
+        for mutant, verdict in zip(todo, pool.map(judge, todo)):
             results[mutant] = verdict
             done += 1
             if done % 25 == 0:
-                print(f"  {done}/{len(mutants)}", flush=True)
+                print(f"  {done}/{len(todo)}", flush=True)
+    kept = {tuple(k): v for k, v in json.loads(verdicts_file.read_text())} \
+        if verdicts_file.exists() else {}
+    kept.update({astuple(m): v for m, v in results.items()})
+    verdicts_file.write_text(json.dumps([[list(k), v] for k, v in kept.items()]))
 
     equivalents = read_equivalents()
     survivors = [m for m, v in results.items() if v == "survived"]
