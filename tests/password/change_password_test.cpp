@@ -143,20 +143,26 @@ TEST_F(ChangePasswordTest, SetLayoutOpensOkOnlyWhileNewPasswordHoldsText) {
 
 TEST_F(ChangePasswordTest, ChangeLayoutOpensTheNewFieldsWhileOldPasswordHoldsText) {
   StorePassword("secret");
-  EXPECT_EQ(Run(std::string(kSnap) + "type s\n" + kSnap + "key BACK\n" + kSnap + "key ESCAPE\n"),
+  EXPECT_EQ(Run(std::string(kSnap) + "type s\n" + kSnap + "key BACK\n" + kSnap +
+                "type s\nkey TAB\ntype n\nkey BACK\n" + kSnap + "key ESCAPE\n"),
             0);
-  ASSERT_EQ(snapshots_.size(), 3u);
+  ASSERT_EQ(snapshots_.size(), 4u);
   for (int i : {0, 2}) {
     const Snapshot& shut = snapshots_[i];
     EXPECT_TRUE(shut.oldEnabled && shut.oldLabelEnabled) << i;
     EXPECT_FALSE(shut.newEnabled || shut.newLabelEnabled) << i;
     EXPECT_FALSE(shut.retypeEnabled || shut.retypeLabelEnabled) << i;
-    EXPECT_TRUE(shut.okEnabled) << i;
     EXPECT_EQ(shut.focusId, kOldPasswordFieldId) << i;
   }
   const Snapshot& open = snapshots_[1];
   EXPECT_TRUE(open.newEnabled && open.newLabelEnabled);
   EXPECT_TRUE(open.retypeEnabled && open.retypeLabelEnabled);
+  // OK stays enabled and the default, whatever New Password holds.
+  for (const Snapshot& shot : snapshots_) {
+    EXPECT_TRUE(shot.okEnabled);
+    EXPECT_EQ(shot.defaultId, IDOK);
+  }
+  EXPECT_EQ(snapshots_[3].focusId, kNewPasswordFieldId);
   EXPECT_EQ(StoredValue(), Encoded("secret"));
 }
 
@@ -184,6 +190,11 @@ TEST_F(ChangePasswordTest, WhatOkWrites) {
       {"a change, the old one in other letter case", "secret",
        "type SECRET\nkey TAB\ntype fern\nkey TAB\ntype fern\nkey RETURN\n", "fern"},
       {"clearing with the right old one", "secret", "type secret\nkey RETURN\n", ""},
+      {"a change from a password of twenty characters", "abcdefghijklmnopqrst",
+       "type abcdefghijklmnopqrst\nkey TAB\ntype fern\nkey TAB\ntype fern\nkey RETURN\n", "fern"},
+      {"a first password typed longer than twenty", nullptr,
+       "type abcdefghijklmnopqrstuvwxy\nkey TAB\ntype abcdefghijklmnopqrstuvwxy\nkey RETURN\n",
+       "abcdefghijklmnopqrst"},
   };
   for (const Case& entry : cases) {
     Restart({});
@@ -193,6 +204,19 @@ TEST_F(ChangePasswordTest, WhatOkWrites) {
     EXPECT_EQ(Run(entry.script), 1) << entry.what;
     EXPECT_EQ(StoredValue(), Encoded(entry.written)) << entry.what;
   }
+}
+
+TEST_F(ChangePasswordTest, EveryFieldTakesTwentyCharacters) {
+  const std::string longer = "abcdefghijklmnopqrstuvwxy";
+  const std::string twenty = longer.substr(0, 20);
+  Run("type " + longer + "\nkey TAB\ntype " + longer + "\n" + kSnap + "key ESCAPE\n");
+  ASSERT_EQ(snapshots_.size(), 1u);
+  EXPECT_EQ(snapshots_[0].newText, twenty);
+  EXPECT_EQ(snapshots_[0].retypeText, twenty);
+  StorePassword("secret");
+  Run("type " + longer + "\n" + kSnap + "key ESCAPE\n");
+  ASSERT_EQ(snapshots_.size(), 1u);
+  EXPECT_EQ(snapshots_[0].oldText, twenty);
 }
 
 TEST_F(ChangePasswordTest, AWrongOldPasswordEmptiesEveryFieldAndWritesNothing) {
@@ -233,15 +257,33 @@ TEST_F(ChangePasswordTest, AMismatchEmptiesTheNewFieldsOnly) {
 }
 
 TEST_F(ChangePasswordTest, HelpThatStartsIsQuitAtTheEnd) {
-  ProvideHelpFile();
-  // From New Password: Retype, then Cancel (OK is disabled), then Help.
-  EXPECT_EQ(Run("key TAB\nkey TAB\nkey TAB\nkey SPACE\nkey ESCAPE\n"), 0);
-  ASSERT_EQ(HelpRequests().size(), 2u);
-  EXPECT_EQ(HelpRequests()[0].action, HelpRequest::Action::ShowTopic);
-  EXPECT_EQ(HelpRequests()[0].context, kChangePasswordHelpContext);
-  EXPECT_EQ(HelpRequests()[0].file, helpFolder_ / "control.hlp");
-  EXPECT_EQ(HelpRequests()[1].action, HelpRequest::Action::Quit);
-  EXPECT_NE(HelpStarted, 0);
+  struct Case {
+    const char* end;
+    std::string script;
+    int result;
+  };
+  const Case cases[] = {
+      // From New Password: Retype, then Cancel (OK is disabled), then Help.
+      {"Cancel", "key TAB\nkey TAB\nkey TAB\nkey SPACE\nkey ESCAPE\n", 0},
+      // Both entries, then on to Help by OK and Cancel, and back to OK.
+      {"OK",
+       "type x\nkey TAB\ntype x\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\nkey shift+TAB\n"
+       "key shift+TAB\nkey SPACE\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    Restart({});
+    InstanceHandle = platform().instance();
+    LoadSaverStrings();
+    ProvideHelpFile();
+    EXPECT_EQ(Run(c.script), c.result) << c.end;
+    ASSERT_EQ(HelpRequests().size(), 2u) << c.end;
+    EXPECT_EQ(HelpRequests()[0].action, HelpRequest::Action::ShowTopic);
+    EXPECT_EQ(HelpRequests()[0].context, kChangePasswordHelpContext);
+    EXPECT_EQ(HelpRequests()[0].file, helpFolder_ / "control.hlp");
+    EXPECT_EQ(HelpRequests()[1].action, HelpRequest::Action::Quit) << c.end;
+    EXPECT_NE(HelpStarted, 0);
+  }
 }
 
 TEST_F(ChangePasswordTest, HelpThatFailsLaterSendsNoQuit) {
@@ -282,6 +324,9 @@ TEST_F(ChangePasswordTest, CommandsFromOtherControlsDoNothing) {
        {WPARAM{kRetypePasswordFieldId}, WPARAM{kOldPasswordLabelId}, WPARAM{3}, WPARAM{0xFFFF}}) {
     EXPECT_EQ(ChangePasswordDialogProc(dialog, WM_COMMAND, id, 0), 0) << id;
   }
+  // With no help message registered, message 0 is no request for help.
+  HelpMessage = 0;
+  EXPECT_EQ(ChangePasswordDialogProc(dialog, 0, 0, 0), 0);
   EXPECT_EQ(HelpRequests().size(), 0u);
   EXPECT_TRUE(IsWindow(dialog));
   EXPECT_EQ(StoredValue(), Encoded("secret"));
