@@ -157,17 +157,25 @@ TEST_F(ArrowControl, DoubleClickMessagesSendTheJumpPairOnTheHalvesOfTheLatestPre
 }
 
 TEST_F(ArrowControl, RepeatsComeAfter200MsThenEvery50Ms) {
-  Run(kOnUpper + "wait 7\npress left\nwait 1000\nrelease left\n");
-  ASSERT_EQ(notices_.size(), 19u);  // the press, 17 repeats in the second, the end
-  const DWORD pressed = notices_.front().time;
-  EXPECT_EQ(pressed, 7u);
-  EXPECT_EQ(notices_[1].time - pressed, 200u);
-  for (std::size_t i = 2; i < 18; ++i) {
-    EXPECT_EQ(notices_[i].time - notices_[i - 1].time, 50u) << "repeat " << i;
+  struct Case {
+    const char* button;
+    WPARAM code;  // of the press and every repeat
+  };
+  for (const Case& c : {Case{"left", SB_LINEUP}, Case{"right", SB_PAGEUP}}) {
+    Restart({});
+    Start({50, 50, 250, 200});
+    Run(kOnUpper + "wait 7\npress " + c.button + "\nwait 1000\nrelease " + c.button + "\n");
+    ASSERT_EQ(notices_.size(), 19u) << c.button;  // the press, 17 repeats in the second, the end
+    const DWORD pressed = notices_.front().time;
+    EXPECT_EQ(pressed, 7u);
+    EXPECT_EQ(notices_[1].time - pressed, 200u);
+    for (std::size_t i = 2; i < 18; ++i) {
+      EXPECT_EQ(notices_[i].time - notices_[i - 1].time, 50u) << "repeat " << i;
+    }
+    for (std::size_t i = 0; i < 18; ++i) EXPECT_EQ(notices_[i].code, c.code) << c.button << i;
+    EXPECT_EQ(notices_.back().code, SB_ENDSCROLL);
+    EXPECT_EQ(notices_.back().time, pressed + 1000);
   }
-  for (std::size_t i = 0; i < 18; ++i) EXPECT_EQ(notices_[i].code, SB_LINEUP) << i;
-  EXPECT_EQ(notices_.back().code, SB_ENDSCROLL);
-  EXPECT_EQ(notices_.back().time, pressed + 1000);
 }
 
 TEST_F(ArrowControl, TheHighlightAndTheRepeatsFollowTheCursor) {
@@ -275,6 +283,13 @@ TEST_F(ArrowControl, MakeArrowWidthOddWidensAnEvenControlByOnePixelOnTheRight) {
 }
 
 TEST_F(ArrowControl, RegistersItsClassOnceAndAnswersZeroWhenRefused) {
+  // Redrawn whole on resizing, without double clicks, with the arrow cursor on the window's
+  // colour.
+  EXPECT_EQ(GetClassWord(arrow_, GCW_STYLE), CS_HREDRAW | CS_VREDRAW);
+  EXPECT_EQ(GetClassWord(arrow_, GCW_HCURSOR), LoadCursor(0, IDC_ARROW));
+  EXPECT_NE(GetClassWord(arrow_, GCW_HCURSOR), 0);
+  EXPECT_EQ(GetClassWord(arrow_, GCW_HICON), 0);
+  EXPECT_EQ(GetClassWord(arrow_, GCW_HBRBACKGROUND), COLOR_WINDOW + 1);
   EXPECT_EQ(RegisterArrowControlClass(InstanceHandle), 0) << "already registered";
   Restart({});
   Ctx().faults.Inject(Fault::RegisterClass);
