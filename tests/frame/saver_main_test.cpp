@@ -10,6 +10,7 @@
 #include "kernel/pen_extensions.h"
 #include "kernel/proc_instances.h"
 #include "show/saver_strings.h"
+#include "support/dialog_fixture.h"
 #include "support/module_state.h"
 #include "user/user_state.h"
 
@@ -84,6 +85,28 @@ TEST_F(SaverMainTest, ConfigurationModeRegistersAndTearsDownInOrder) {
   // Registered with pen services before the filter, unregistered before it goes.
   EXPECT_EQ(filterInstalledAtPenCall, (std::vector<bool>{false, true}));
   ExpectTornDown();
+}
+
+// "/c" and its spellings put the dialog over the window that was active; any other text opens
+// it on its own.
+TEST_F(SaverMainTest, TheConfigurationDialogIsOwnedByTheActiveWindowOnlyForTheSwitch) {
+  const HWND active = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0,
+                                   platform().instance(), nullptr);
+  for (const char* commandLine : {"/c", "-C", "c", "", "/x"}) {
+    SetActiveWindow(active);
+    HWND owner = active;
+    {
+      ScopedMessageFilter filter([&owner](int, const MSG& message) -> DWORD {
+        if (message.message != WM_KEYDOWN || message.wParam != VK_F12) return 0;
+        owner = GetWindow(GetActiveWindow(), GW_OWNER);
+        return 1;
+      });
+      platform().Append("key F12\nkey ESCAPE\n");
+      EXPECT_EQ(Run(commandLine), 1) << commandLine;
+    }
+    const bool owned = ReadSaverSwitch(commandLine) == SaverSwitch::ConfigureOwnedByActive;
+    EXPECT_EQ(owner, owned ? active : 0) << '"' << commandLine << '"';
+  }
 }
 
 TEST_F(SaverMainTest, SaverModeWithAnotherInstanceRunningEndsAtOnce) {
