@@ -35,7 +35,8 @@ TEST_PROGRAMS = ["tests_password", "tests_arrow", "tests_frame", "tests_show", "
 FIRST_PROGRAM = {"show": "tests_show", "frame": "tests_frame", "password": "tests_password",
                  "arrow": "tests_arrow", "examples/tessera": "tests_scenario"}
 BUILD_TARGETS = TEST_PROGRAMS + ["brindlemark", "tessera"]
-TEST_TIMEOUT = 300
+# A program that runs this long hangs on the mutant (a test program takes seconds): killed.
+TEST_TIMEOUT = 60
 
 
 @dataclass(frozen=True)
