@@ -35,6 +35,15 @@ TEST_PROGRAMS = ["tests_password", "tests_arrow", "tests_frame", "tests_show", "
 FIRST_PROGRAM = {"show": "tests_show", "frame": "tests_frame", "password": "tests_password",
                  "arrow": "tests_arrow", "examples/tessera": "tests_scenario"}
 BUILD_TARGETS = TEST_PROGRAMS + ["brindlemark", "tessera"]
+# The commit whose tree is mutated and tested; None for the working tree as it is.
+REVISION = None
+
+
+def read_source(path):
+    if REVISION is None:
+        return (ROOT / path).read_text()
+    return subprocess.run(["git", "show", f"{REVISION}:{path}"], cwd=ROOT, check=True,
+                          stdout=subprocess.PIPE, text=True).stdout
 # A program that runs this long hangs on the mutant (a test program takes seconds): killed.
 TEST_TIMEOUT = 60
 
@@ -158,7 +167,7 @@ def line_mutants(line, previous=""):
 
 
 def own_mutants(path):
-    lines = (ROOT / path).read_text().split("\n")
+    lines = read_source(path).split("\n")
     mutants = []
     for number, line in enumerate(lines, 1):
         for after in line_mutants(line, lines[number - 2] if number > 1 else ""):
@@ -168,13 +177,18 @@ def own_mutants(path):
 
 def universal_mutants(path):
     """The mutants universalmutator's `mutate` writes for `path`, as one-line changes."""
-    source = ROOT / path
-    original = source.read_text().split("\n")
+    text = read_source(path)
+    original = text.split("\n")
     mutants = []
     with tempfile.TemporaryDirectory() as folder:
-        subprocess.run(["mutate", str(source), "cpp", "--noCheck", "--mutantDir", folder],
+        source = Path(folder) / Path(path).name
+        source.write_text(text)
+        mutant_folder = Path(folder) / "mutants"
+        mutant_folder.mkdir()
+        subprocess.run(["mutate", str(source), "cpp", "--noCheck", "--mutantDir",
+                        str(mutant_folder)],
                        check=True, stdout=subprocess.DEVNULL)
-        for mutant_file in sorted(Path(folder).iterdir()):
+        for mutant_file in sorted(mutant_folder.iterdir()):
             changed = mutant_file.read_text().split("\n")
             matcher = difflib.SequenceMatcher(a=original, b=changed, autojunk=False)
             edits = [op for op in matcher.get_opcodes() if op[0] != "equal"]
@@ -186,10 +200,10 @@ def universal_mutants(path):
 
 
 def source_files(folders):
-    for folder in folders:
-        for path in sorted((ROOT / folder).rglob("*")):
-            if path.suffix in (".cpp", ".h"):
-                yield str(path.relative_to(ROOT))
+    command = ["git", "ls-files", "-co", "--exclude-standard"] if REVISION is None else \
+        ["git", "ls-tree", "-r", "--name-only", REVISION]
+    listed = run(command + ["--"] + list(folders), cwd=ROOT).stdout.split("\n")
+    return sorted(p for p in listed if p.endswith((".cpp", ".h")))
 
 
 # ---- the equivalent mutants -----------------------------------------------------------------
@@ -217,7 +231,7 @@ def read_equivalents():
 
 def run(command, cwd=None, timeout=None, env=None):
     return subprocess.run(command, cwd=cwd, timeout=timeout, env=env, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, text=True)
+                          stderr=subprocess.STDOUT, text=True, errors="replace")
 
 
 class Worker:
@@ -229,13 +243,18 @@ class Worker:
 
     def prepare(self, mutated_files):
         self.source.mkdir(parents=True, exist_ok=True)
-        # The tree's files as they are now; their times are kept, so the build stays
-        # incremental from one run to the next.
-        listed = run(["git", "ls-files", "-co", "--exclude-standard"], cwd=ROOT).stdout.split("\n")
-        names = "\n".join(n for n in listed if n and not n.startswith("build/") and
-                          (ROOT / n).is_file())
-        packed = subprocess.run(["tar", "-cf", "-", "-T", "-"], cwd=ROOT, input=names.encode(),
-                                stdout=subprocess.PIPE, check=True).stdout
+        # The tree's files with their times, so that the build stays incremental from one run
+        # to the next.
+        if REVISION is None:
+            listed = run(["git", "ls-files", "-co", "--exclude-standard"], cwd=ROOT).stdout
+            names = "\n".join(n for n in listed.split("\n") if n and not n.startswith("build/")
+                              and (ROOT / n).is_file())
+            packed = subprocess.run(["tar", "-cf", "-", "-T", "-"], cwd=ROOT,
+                                    input=names.encode(), stdout=subprocess.PIPE,
+                                    check=True).stdout
+        else:
+            packed = subprocess.run(["git", "archive", REVISION], cwd=ROOT,
+                                    stdout=subprocess.PIPE, check=True).stdout
         subprocess.run(["tar", "-xf", "-"], cwd=self.source, input=packed, check=True)
         # A file that held a mutant when a run stopped may have an object newer than itself.
         for path in mutated_files:
@@ -299,11 +318,15 @@ def main():
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1),
                         help="mutants built and tested at once (default: 6 at most)")
     parser.add_argument("--list", action="store_true", help="print the mutants and stop")
+    parser.add_argument("--revision", help="mutate and test the tree of this commit instead of "
+                                           "the working tree (to score the tests of that time)")
     parser.add_argument("--again", action="store_true",
                         help="judge only the mutants that survived the last run or are new; the "
                              "others keep their verdict (tests are only ever added)")
     options = parser.parse_args()
 
+    global REVISION
+    REVISION = options.revision
     for folder in options.folders:
         if not (ROOT / folder).is_dir():
             sys.exit(f"mutants: no folder {folder}")
@@ -347,6 +370,12 @@ def main():
             with lock:
                 free.append(worker)
 
+    def keep_verdicts():
+        kept = {tuple(k): v for k, v in json.loads(verdicts_file.read_text())} \
+            if verdicts_file.exists() else {}
+        kept.update({astuple(m): v for m, v in results.items()})
+        verdicts_file.write_text(json.dumps([[list(k), v] for k, v in kept.items()]))
+
     done = 0
     with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:
         for mutant, verdict in zip(todo, pool.map(judge, todo)):
@@ -354,10 +383,8 @@ def main():
             done += 1
             if done % 25 == 0:
                 print(f"  {done}/{len(todo)}", flush=True)
-    kept = {tuple(k): v for k, v in json.loads(verdicts_file.read_text())} \
-        if verdicts_file.exists() else {}
-    kept.update({astuple(m): v for m, v in results.items()})
-    verdicts_file.write_text(json.dumps([[list(k), v] for k, v in kept.items()]))
+                keep_verdicts()  # a run that stops goes on from here with --again
+    keep_verdicts()
 
     equivalents = read_equivalents()
     survivors = [m for m, v in results.items() if v == "survived"]
