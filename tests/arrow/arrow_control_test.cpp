@@ -10,6 +10,8 @@
 #include "arrow/arrow_control.h"
 #include "core/context.h"
 #include "frame/saver_main.h"
+#include "gdi/gdi_state.h"
+#include "kernel/proc_instances.h"
 #include "support/dialog_fixture.h"
 #include "support/module_state.h"
 
@@ -262,6 +264,33 @@ TEST_F(ArrowControl, APressWithoutARepeatTimerStillEndsItsSeries) {
     EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEUP, SB_ENDSCROLL}));
     EXPECT_EQ(RepeatThunk, nullptr);
   }
+}
+
+// Brushes and pens live within one paint, a device context within a paint or a toggle, the
+// repeat's procedure instance from the press to the release.
+TEST_F(ArrowControl, PressesAndPaintsLeaveNothingBehind) {
+  const std::size_t objects = Gdi().objects.size();
+  const std::size_t contexts = Gdi().contexts.size();
+  const std::size_t instances = LiveProcInstanceCount();
+  for (const char* button : {"left", "right"}) {
+    InvalidateRect(arrow_, nullptr, TRUE);
+    Run(kOnUpper + "press " + button + "\nwait 300\n" + kOnLower + "wait 100\n" + kOutside +
+        "release " + button + "\n");
+  }
+  EXPECT_EQ(Gdi().objects.size(), objects);
+  EXPECT_EQ(Gdi().contexts.size(), contexts);
+  EXPECT_EQ(LiveProcInstanceCount(), instances);
+}
+
+// A paint still owed when the press inverts a half does not take the highlight away.
+TEST_F(ArrowControl, AHighlightOutlastsAPaintThatWasStillOwed) {
+  Run(kOnUpper);
+  InvalidateRect(arrow_, nullptr, TRUE);
+  SendMessage(arrow_, WM_LBUTTONDOWN, 0, 0);
+  UpdateWindow(arrow_);
+  EXPECT_TRUE(Inverted(kUpperHalf));
+  SendMessage(arrow_, WM_LBUTTONUP, 0, 0);
+  EXPECT_FALSE(Inverted(kUpperHalf));
 }
 
 TEST_F(ArrowControl, MakeArrowWidthOddWidensAnEvenControlByOnePixelOnTheRight) {
