@@ -10,6 +10,7 @@
 #include "frame/frame_resources.h"
 #include "frame/saver_main.h"
 #include "frame/saver_window.h"
+#include "kernel/proc_instances.h"
 #include "password/enter_password.h"
 #include "password/password_encoding.h"
 #include "show/saver_strings.h"
@@ -115,6 +116,7 @@ TEST_F(EnterPasswordTest, OpensCentredOverTheSaverWithItsIconAndCloseGreyed) {
 }
 
 TEST_F(EnterPasswordTest, TheNoticeOpensOverTheDialogWithTheStopIcon) {
+  const std::size_t instances = LiveProcInstanceCount();
   EXPECT_EQ(Ask("type wrong\n" + std::string(kSnap) + "key RETURN\n" + kSnap + "key RETURN\n"), 0);
   ASSERT_EQ(snapshots_.size(), 2u);
   const Snapshot& asked = snapshots_[0];
@@ -127,6 +129,7 @@ TEST_F(EnterPasswordTest, TheNoticeOpensOverTheDialogWithTheStopIcon) {
   EXPECT_TRUE(notice.visible);
   EXPECT_EQ(WrongPasswordDismissed, 1);
   EXPECT_EQ(WrongPasswordShowing, 0);
+  EXPECT_EQ(LiveProcInstanceCount(), instances) << "both dialogs' procedure instances are freed";
 }
 
 TEST_F(EnterPasswordTest, ThePasswordHasUpToTwentyCharacters) {
