@@ -7,10 +7,12 @@
 
 #include "frame/saver_main.h"
 #include "frame/saver_window.h"
+#include "gdi/gdi_state.h"
 #include "show/picture_set.h"
 #include "show/slideshow.h"
 #include "support/module_state.h"
 #include "support/pictures.h"
+#include "user/user_state.h"
 
 namespace win16 {
 namespace {
@@ -126,6 +128,25 @@ TEST_F(SlideshowTest, AnotherWindowsPaletteChangeKeepsThePicturesColours) {
   }
   EXPECT_LT(total / static_cast<double>(after.bytes.size()), 4.0);
   DeleteObject(palette);
+}
+
+// Contexts live within one message; the pictures, the palette and the timer go with the window.
+TEST_F(SlideshowTest, TheWindowsEndLeavesNothingBehind) {
+  Restart({.screen = {640, 480, 8}});
+  InstanceHandle = platform().instance();
+  const std::size_t objects = Gdi().objects.size();
+  const std::size_t contexts = Gdi().contexts.size();
+  ASSERT_EQ(InitSaverWindow(InstanceHandle, 0, SW_SHOWNORMAL, nullptr), 1);
+  Run("wait 1000");
+  SendMessage(SaverWindow, WM_QUERYNEWPALETTE, 0, 0);
+  SendMessage(SaverWindow, WM_PALETTECHANGED, 0, 0);
+  Run("wait 10000");
+  EXPECT_EQ(Gdi().contexts.size(), contexts);
+  EXPECT_GT(Gdi().objects.size(), objects);
+  DestroyWindow(SaverWindow);
+  EXPECT_EQ(Gdi().objects.size(), objects);
+  EXPECT_EQ(Gdi().contexts.size(), contexts);
+  EXPECT_TRUE(User().timers.empty());
 }
 
 TEST_F(SlideshowTest, ItsOwnPaletteChangeChangesNothing) {
