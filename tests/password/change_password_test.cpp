@@ -53,18 +53,19 @@ Snapshot Take(int code) {
   auto enabled = [dialog](int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; };
   Snapshot shot;
   shot.filterCode = code;
-  shot.oldEnabled = enabled(kOldPasswordFieldId);
-  shot.newEnabled = enabled(kNewPasswordFieldId);
-  shot.retypeEnabled = enabled(kRetypePasswordFieldId);
-  shot.oldLabelEnabled = enabled(kOldPasswordLabelId);
-  shot.newLabelEnabled = enabled(kNewPasswordLabelId);
-  shot.retypeLabelEnabled = enabled(kRetypePasswordLabelId);
+  // The template's ids: the labels 100 to 102 and their fields 104 to 106.
+  shot.oldEnabled = enabled(104);
+  shot.newEnabled = enabled(105);
+  shot.retypeEnabled = enabled(106);
+  shot.oldLabelEnabled = enabled(100);
+  shot.newLabelEnabled = enabled(101);
+  shot.retypeLabelEnabled = enabled(102);
   shot.okEnabled = enabled(IDOK);
   shot.defaultId = LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0));
   shot.focusId = GetDlgCtrlID(GetFocus());
-  shot.oldText = FieldText(dialog, kOldPasswordFieldId);
-  shot.newText = FieldText(dialog, kNewPasswordFieldId);
-  shot.retypeText = FieldText(dialog, kRetypePasswordFieldId);
+  shot.oldText = FieldText(dialog, 104);
+  shot.newText = FieldText(dialog, 105);
+  shot.retypeText = FieldText(dialog, 106);
   return shot;
 }
 
@@ -132,7 +133,7 @@ TEST_F(ChangePasswordTest, SetLayoutOpensOkOnlyWhileNewPasswordHoldsText) {
   EXPECT_TRUE(empty.retypeEnabled && empty.retypeLabelEnabled);
   EXPECT_FALSE(empty.okEnabled);
   EXPECT_EQ(empty.defaultId, IDCANCEL);
-  EXPECT_EQ(empty.focusId, kNewPasswordFieldId);
+  EXPECT_EQ(empty.focusId, 105);
 
   EXPECT_TRUE(snapshots_[1].okEnabled);
   EXPECT_EQ(snapshots_[1].defaultId, IDOK);
@@ -152,7 +153,7 @@ TEST_F(ChangePasswordTest, ChangeLayoutOpensTheNewFieldsWhileOldPasswordHoldsTex
     EXPECT_TRUE(shut.oldEnabled && shut.oldLabelEnabled) << i;
     EXPECT_FALSE(shut.newEnabled || shut.newLabelEnabled) << i;
     EXPECT_FALSE(shut.retypeEnabled || shut.retypeLabelEnabled) << i;
-    EXPECT_EQ(shut.focusId, kOldPasswordFieldId) << i;
+    EXPECT_EQ(shut.focusId, 104) << i;
   }
   const Snapshot& open = snapshots_[1];
   EXPECT_TRUE(open.newEnabled && open.newLabelEnabled);
@@ -162,7 +163,7 @@ TEST_F(ChangePasswordTest, ChangeLayoutOpensTheNewFieldsWhileOldPasswordHoldsTex
     EXPECT_TRUE(shot.okEnabled);
     EXPECT_EQ(shot.defaultId, IDOK);
   }
-  EXPECT_EQ(snapshots_[3].focusId, kNewPasswordFieldId);
+  EXPECT_EQ(snapshots_[3].focusId, 105);
   EXPECT_EQ(StoredValue(), Encoded("secret"));
 }
 
@@ -190,6 +191,8 @@ TEST_F(ChangePasswordTest, WhatOkWrites) {
       {"a change, the old one in other letter case", "secret",
        "type SECRET\nkey TAB\ntype fern\nkey TAB\ntype fern\nkey RETURN\n", "fern"},
       {"clearing with the right old one", "secret", "type secret\nkey RETURN\n", ""},
+      {"a change from a password of one character", "k",
+       "type k\nkey TAB\ntype fern\nkey TAB\ntype fern\nkey RETURN\n", "fern"},
       {"a change from a password of twenty characters", "abcdefghijklmnopqrst",
        "type abcdefghijklmnopqrst\nkey TAB\ntype fern\nkey TAB\ntype fern\nkey RETURN\n", "fern"},
       {"a first password typed longer than twenty", nullptr,
@@ -231,7 +234,7 @@ TEST_F(ChangePasswordTest, AWrongOldPasswordEmptiesEveryFieldAndWritesNothing) {
   EXPECT_EQ(after.oldText, "");
   EXPECT_EQ(after.newText, "");
   EXPECT_EQ(after.retypeText, "");
-  EXPECT_EQ(after.focusId, kOldPasswordFieldId);
+  EXPECT_EQ(after.focusId, 104);
   EXPECT_EQ(StoredValue(), Encoded("secret"));
 }
 
@@ -251,7 +254,7 @@ TEST_F(ChangePasswordTest, AMismatchEmptiesTheNewFieldsOnly) {
     EXPECT_EQ(after.oldText, "secret");
     EXPECT_EQ(after.newText, "");
     EXPECT_EQ(after.retypeText, "");
-    EXPECT_EQ(after.focusId, kNewPasswordFieldId) << retyped;
+    EXPECT_EQ(after.focusId, 105) << retyped;
     EXPECT_EQ(StoredValue(), Encoded("secret"));
   }
 }
@@ -279,7 +282,7 @@ TEST_F(ChangePasswordTest, HelpThatStartsIsQuitAtTheEnd) {
     EXPECT_EQ(Run(c.script), c.result) << c.end;
     ASSERT_EQ(HelpRequests().size(), 2u) << c.end;
     EXPECT_EQ(HelpRequests()[0].action, HelpRequest::Action::ShowTopic);
-    EXPECT_EQ(HelpRequests()[0].context, kChangePasswordHelpContext);
+    EXPECT_EQ(HelpRequests()[0].context, 9000u);
     EXPECT_EQ(HelpRequests()[0].file, helpFolder_ / "control.hlp");
     EXPECT_EQ(HelpRequests()[1].action, HelpRequest::Action::Quit) << c.end;
     EXPECT_NE(HelpStarted, 0);
@@ -320,8 +323,7 @@ TEST_F(ChangePasswordTest, CommandsFromOtherControlsDoNothing) {
   const HWND dialog =
       CreateWindow("static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, InstanceHandle, nullptr);
   std::strcpy(StoredPassword, Encoded("secret").c_str());
-  for (WPARAM id :
-       {WPARAM{kRetypePasswordFieldId}, WPARAM{kOldPasswordLabelId}, WPARAM{3}, WPARAM{0xFFFF}}) {
+  for (WPARAM id : {WPARAM{106}, WPARAM{100}, WPARAM{3}, WPARAM{0xFFFF}}) {
     EXPECT_EQ(ChangePasswordDialogProc(dialog, WM_COMMAND, id, 0), 0) << id;
   }
   // With no help message registered, message 0 is no request for help.

@@ -48,9 +48,11 @@ class EnterPasswordTest : public ModuleTest {
     EXPECT_EQ(InitSaverWindow(InstanceHandle, 0, SW_SHOWNORMAL, nullptr), 1);
   }
 
-  void StorePassword(const std::string& typed) {
+  // The encoding of `typed`, followed by `more`: a value longer than any encoding.
+  void StorePassword(const std::string& typed, const std::string& more = "") {
     std::string encoded = typed;
     EncodePassword(encoded.data());
+    encoded += more;
     platform().WriteProfile("control.ini",
                             "[ScreenSaver.Quorvellandine]\n=1\n"
                             "[ScreenSaver.Quorvella]\n=" +
@@ -78,10 +80,10 @@ class EnterPasswordTest : public ModuleTest {
     char text[64];
     GetWindowText(dialog, text, sizeof text);
     shot.caption = text;
-    shot.icon = static_cast<HICON>(SendDlgItemMessage(dialog, kPasswordIconId, STM_GETICON, 0, 0));
+    shot.icon = static_cast<HICON>(SendDlgItemMessage(dialog, 108, STM_GETICON, 0, 0));
     shot.closeState = GetMenuState(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND);
     shot.visible = IsWindowVisible(dialog) != 0;
-    GetDlgItemText(dialog, kPasswordEditId, text, sizeof text);
+    GetDlgItemText(dialog, 107, text, sizeof text);
     shot.typed = text;
     return shot;
   }
@@ -90,10 +92,13 @@ class EnterPasswordTest : public ModuleTest {
 };
 
 TEST_F(EnterPasswordTest, OpensCentredOverTheSaverWithItsIconAndCloseGreyed) {
-  // The template at an odd size in pixels (335 x 139), so that each half rounds toward zero.
+  // The template away from the corner, at an odd size in pixels (335 x 139), so that each half
+  // rounds toward zero.
   ModuleDefinition module = TheModule();
   for (DialogTemplate& dialog : module.resources.dialogs) {
     if (dialog.id == kEnterPasswordTemplate) {
+      dialog.x = 20;
+      dialog.y = 10;
       dialog.width = 187;
       dialog.height = 69;
     }
@@ -138,7 +143,8 @@ TEST_F(EnterPasswordTest, ThePasswordHasUpToTwentyCharacters) {
     const char* stored;
     const char* typed;
     WORD answer;
-    const char* field;  // what the field held
+    const char* field;      // what the field held
+    const char* more = "";  // stored after the encoded password
   };
   const Case cases[] = {
       {"twenty", "abcdefghijklmnopqrst", "abcdefghijklmnopqrst", 1, "abcdefghijklmnopqrst"},
@@ -146,10 +152,12 @@ TEST_F(EnterPasswordTest, ThePasswordHasUpToTwentyCharacters) {
        "abcdefghijklmnopqrst"},
       {"nineteen of twenty", "abcdefghijklmnopqrst", "abcdefghijklmnopqrs", 0,
        "abcdefghijklmnopqrs"},
+      {"a stored value is read as its first twenty", "abcdefghijklmnopqrst", "abcdefghijklmnopqrst",
+       1, "abcdefghijklmnopqrst", "XYZ"},
   };
   for (const Case& c : cases) {
     Open({});
-    StorePassword(c.stored);
+    StorePassword(c.stored, c.more);
     const std::string script = std::string("type ") + c.typed + "\n" + kSnap + "key RETURN\n";
     EXPECT_EQ(Ask(script + (c.answer == 0 ? "key RETURN\n" : "")), c.answer) << c.what;
     ASSERT_FALSE(snapshots_.empty());
@@ -205,6 +213,10 @@ TEST_F(EnterPasswordTest, WhatTheDialogsAnswerWhileTheyHoldTheActivation) {
       {WM_SYSCOMMAND, SC_HOTKEY, 1, 1},
       {WM_SYSCOMMAND, SC_CLOSE, 0, 0},
   };
+  // A notice shown again holds the activation again.
+  WrongPasswordDismissed = 1;
+  WrongPasswordDialogProc(dialog, WM_INITDIALOG, 0, 0);
+  EXPECT_EQ(WrongPasswordDismissed, 0);
   for (const Case& c : notice) {
     for (WORD dismissed : {0, 1}) {
       WrongPasswordDismissed = dismissed;

@@ -78,6 +78,9 @@ TEST(PasswordEncoding, KeepsLengthIgnoresCaseAndNeverWritesAZero) {
     EXPECT_EQ(Encoded(text), encoded) << "the same text always gives the same form";
   }
   EXPECT_EQ(Encoded("Secret"), Encoded("sECRET"));
+  // Forms stored by earlier runs keep matching: the fixed mix byte never changes.
+  EXPECT_EQ(Encoded("1"), "j");
+  EXPECT_EQ(Encoded("07"), "4^");
   EXPECT_EQ(Encoded("\xE9t\xE9"), Encoded("\xC9T\xC9"));
 }
 
