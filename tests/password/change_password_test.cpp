@@ -76,12 +76,13 @@ class ChangePasswordTest : public ModuleTest {
     LoadSaverStrings();
   }
 
-  void StorePassword(const char* typed) {
+  // The encoding of `typed`, followed by `more`: a value longer than any encoding.
+  void StorePassword(const char* typed, const char* more = "") {
     char encoded[kPasswordLength + 1];
     std::strcpy(encoded, typed);
     EncodePassword(encoded);
     platform().WriteProfile("control.ini",
-                            std::string("[ScreenSaver.Quorvella]\n=") + encoded + "\n");
+                            std::string("[ScreenSaver.Quorvella]\n=") + encoded + more + "\n");
   }
   std::string Encoded(const char* typed) {
     char encoded[kPasswordLength + 1];
@@ -182,7 +183,8 @@ TEST_F(ChangePasswordTest, WhatOkWrites) {
     const char* what;
     const char* stored;  // null: none stored
     std::string script;
-    const char* written;  // the password whose encoding is stored at the end
+    const char* written;    // the password whose encoding is stored at the end
+    const char* more = "";  // stored after the encoded password
   };
   const Case cases[] = {
       {"a first password", nullptr, "type Moss\nkey TAB\ntype Moss\nkey RETURN\n", "Moss"},
@@ -195,6 +197,9 @@ TEST_F(ChangePasswordTest, WhatOkWrites) {
        "type k\nkey TAB\ntype fern\nkey TAB\ntype fern\nkey RETURN\n", "fern"},
       {"a change from a password of twenty characters", "abcdefghijklmnopqrst",
        "type abcdefghijklmnopqrst\nkey TAB\ntype fern\nkey TAB\ntype fern\nkey RETURN\n", "fern"},
+      {"a stored value is read as its first twenty", "abcdefghijklmnopqrst",
+       "type abcdefghijklmnopqrst\nkey TAB\ntype fern\nkey TAB\ntype fern\nkey RETURN\n", "fern",
+       "XYZ"},
       {"a first password typed longer than twenty", nullptr,
        "type abcdefghijklmnopqrstuvwxy\nkey TAB\ntype abcdefghijklmnopqrstuvwxy\nkey RETURN\n",
        "abcdefghijklmnopqrst"},
@@ -203,7 +208,7 @@ TEST_F(ChangePasswordTest, WhatOkWrites) {
     Restart({});
     InstanceHandle = platform().instance();
     LoadSaverStrings();
-    if (entry.stored != nullptr) StorePassword(entry.stored);
+    if (entry.stored != nullptr) StorePassword(entry.stored, entry.more);
     EXPECT_EQ(Run(entry.script), 1) << entry.what;
     EXPECT_EQ(StoredValue(), Encoded(entry.written)) << entry.what;
   }
