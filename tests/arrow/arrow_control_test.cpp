@@ -14,6 +14,7 @@
 #include "kernel/proc_instances.h"
 #include "support/dialog_fixture.h"
 #include "support/module_state.h"
+#include "user/user_state.h"
 
 namespace win16 {
 namespace {
@@ -134,6 +135,9 @@ TEST_F(ArrowControl, EachPressSendsTheCodeOfItsButtonAndHalf) {
       {"a quick second click is another press",
        kOnUpper + "click left\nclick left\n",
        {SB_LINEUP, SB_ENDSCROLL, SB_LINEUP, SB_ENDSCROLL}},
+      {"a click, then a Shift click, whose release sends nothing",
+       kOnUpper + "click left\nkeydown SHIFT\nclick left\n",
+       {SB_LINEUP, SB_ENDSCROLL, SB_TOP, SB_ENDSCROLL}},
   };
   for (const Case& c : cases) {
     Restart({});
@@ -177,6 +181,8 @@ TEST_F(ArrowControl, RepeatsComeAfter200MsThenEvery50Ms) {
     for (std::size_t i = 0; i < 18; ++i) EXPECT_EQ(notices_[i].code, c.code) << c.button << i;
     EXPECT_EQ(notices_.back().code, SB_ENDSCROLL);
     EXPECT_EQ(notices_.back().time, pressed + 1000);
+    Run("wait 500\n");
+    EXPECT_EQ(notices_.size(), 19u) << "nothing after the release";
   }
 }
 
@@ -205,6 +211,8 @@ TEST_F(ArrowControl, TheHighlightAndTheRepeatsFollowTheCursor) {
   EXPECT_FALSE(Inverted(kUpperHalf) || Inverted(kLowerHalf));
   EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEUP, SB_LINEDOWN, SB_LINEUP, SB_ENDSCROLL}));
   EXPECT_EQ(RepeatThunk, nullptr);
+  Run(kOnLower);
+  EXPECT_FALSE(Inverted(kUpperHalf) || Inverted(kLowerHalf)) << "no press, no highlight";
 }
 
 TEST_F(ArrowControl, TheOtherButtonIsPassedOverDuringAPress) {
@@ -255,6 +263,35 @@ TEST_F(ArrowControl, APressWhoseControlGoesAwayOrLosesTheCaptureEndsAndTheNextOn
   }
 }
 
+// A press whose capture went while no timer ran ends when the next press comes.
+TEST_F(ArrowControl, APressAfterTheCaptureWasLostStartsAfresh) {
+  Run(kOnUpper + "keydown SHIFT\npress left\nkeyup SHIFT\n");
+  SetCapture(parent_);
+  ReleaseCapture();
+  notices_.clear();
+  SendMessage(arrow_, WM_RBUTTONDOWN, 0, 0);
+  EXPECT_EQ(TrackedPress, WM_RBUTTONDOWN);
+  SendMessage(arrow_, WM_RBUTTONUP, 0, 0);
+  EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_PAGEUP, SB_ENDSCROLL}));
+}
+
+TEST_F(ArrowControl, AnotherControlGoingAwayLeavesThePressAlone) {
+  const HWND other = MakeArrow(50, 0, 15, 21);
+  Run(kOnUpper + "press left\n");
+  DestroyWindow(other);
+  Run("wait 200\nrelease left\n");
+  EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEUP, SB_LINEUP, SB_ENDSCROLL}));
+}
+
+// The control answers what it handles with 0.
+TEST_F(ArrowControl, AnswersItsMessagesWithZero) {
+  Run(kOnUpper);
+  for (UINT message : {WM_PAINT, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_RBUTTONDOWN,
+                       WM_RBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK}) {
+    EXPECT_EQ(SendMessage(arrow_, message, 0, 0), 0) << std::hex << message;
+  }
+}
+
 TEST_F(ArrowControl, APressWithoutARepeatTimerStillEndsItsSeries) {
   for (Fault fault : {Fault::SetTimer, Fault::ProcInstance}) {
     Restart({});
@@ -263,6 +300,7 @@ TEST_F(ArrowControl, APressWithoutARepeatTimerStillEndsItsSeries) {
     Run(kOnUpper + "press left\nwait 300\nrelease left\n");
     EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEUP, SB_ENDSCROLL}));
     EXPECT_EQ(RepeatThunk, nullptr);
+    EXPECT_TRUE(User().timers.empty());
   }
 }
 
