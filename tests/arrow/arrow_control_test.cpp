@@ -339,7 +339,14 @@ TEST_F(ArrowControl, MakeArrowWidthOddWidensAnEvenControlByOnePixelOnTheRight) {
   };
   for (const Case& c : {Case{20, 0, 21}, Case{21, 1, 21}}) {
     MoveWindow(arrow_, 30, 40, c.width, 33, TRUE);
+    Run("");
     EXPECT_EQ(MakeArrowWidthOdd(arrow_), c.answer) << c.width;
+    // Widened without a repaint: the new column shows what was there until the next paint.
+    Run("");
+    const RGBQUAD column = platform().screen().ColorAt(80 + c.width, 110);
+    if (c.answer == 0) {
+      EXPECT_EQ(column.rgbRed, GetRValue(GetSysColor(COLOR_WINDOW)));
+    }
     RECT rect;
     GetWindowRect(arrow_, &rect);
     EXPECT_EQ(rect.left, 80) << c.width;
