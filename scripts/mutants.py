@@ -241,8 +241,10 @@ class Worker:
         self.source = base / f"w{number}" / "src"
         self.build = base / f"w{number}" / "build"
 
-    def prepare(self, mutated_files):
-        self.source.mkdir(parents=True, exist_ok=True)
+    def prepare(self):
+        # Files the tree no longer has must not stay behind for the build to find.
+        shutil.rmtree(self.source, ignore_errors=True)
+        self.source.mkdir(parents=True)
         # The tree's files with their times, so that the build stays incremental from one run
         # to the next.
         if REVISION is None:
@@ -257,8 +259,10 @@ class Worker:
                                     stdout=subprocess.PIPE, check=True).stdout
         subprocess.run(["tar", "-xf", "-"], cwd=self.source, input=packed, check=True)
         # A file that held a mutant when a run stopped may have an object newer than itself.
-        for path in mutated_files:
-            os.utime(self.source / path)
+        for folder in DEFAULT_FOLDERS:
+            for path in (self.source / folder).rglob("*"):
+                if path.is_file():
+                    os.utime(path)
         if not (self.build / "build.ninja").exists():
             configured = run(["cmake", "-S", str(self.source), "-B", str(self.build), "-G",
                               "Ninja", "-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O0",
@@ -354,7 +358,7 @@ def main():
               flush=True)
     workers = [Worker(base, n) for n in range(min(options.jobs, max(len(todo), 1)))]
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
-        list(pool.map(lambda w: w.prepare(files), workers))
+        list(pool.map(lambda w: w.prepare(), workers))
     if not workers[0].tests_pass():
         sys.exit("mutants: the tests fail on the unchanged tree")
 
