@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "shared_palette.h"
+#include "startup/overlay_layout.h"
 
-// Resource 1013 holds the picture count; the pictures are DIB 200 onward.
-constexpr unsigned kFirstPictureId = 200;
-constexpr unsigned kPictureCountString = 1013;
-constexpr int kMostPictures = 20;
+// The pictures are DIB 200 onward, at most 20; string 1013 holds their count.
+using win16::kFirstPictureId;
+using win16::kMostPictures;
+using win16::kPictureCountString;
 // Beside the resources: which photo each picture was made from, one "FILE<TAB>PHOTO" a line.
 constexpr const char* kSourcesFile = "sources.txt";
 
