@@ -2,10 +2,16 @@
 // than the file holds, under an address space limit that stands for a machine's memory.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "photos.h"
+#include "set_folder.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 
@@ -82,6 +88,93 @@ TEST_F(HostilePhotosTest, AnAllocationThatFailsSkipsThePhotoWithALine) {
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result;
   EXPECT_TRUE(fs::exists(set_ / "DIB-200.bmp"));
   EXPECT_FALSE(fs::exists(set_ / "DIB-201.bmp"));
+}
+
+class HostileNamesTest : public ::testing::Test {
+ protected:
+  ProcessRunner runner_;
+  TempDir photos_{"photos"};
+  TempDir home_{"set"};
+  fs::path set_ = home_ / "pictures";
+};
+
+// A name is printed and stored with its control characters escaped: it can neither drive the
+// terminal nor start a line or a record of its own, and the set reads back the name it was
+// made from.
+TEST_F(HostileNamesTest, NamesAreEscapedWhereTheyArePrintedAndStored) {
+  const std::string bad = "evil\x1B[2J\rnext\x9B: skipped: nothing.png";
+  WriteFileText(photos_ / bad, "no photo");
+  const std::string forged = "a\tb\nDIB-201.bmp\t\\etc\\passwd\xC2\x9B.png";
+  Convert(runner_, photos_.path(), {"-size", "64x48", "xc:orange", forged});
+
+  RunResult made = RunPictures(runner_, set_, {"make", photos_.path().string()});
+
+  ASSERT_EQ(made.status, 0) << made;
+  EXPECT_EQ(made.err, "brindlemark-pictures: " + photos_.path().string() +
+                          "/evil\\x1B[2J\\rnext\\x9B: skipped: nothing.png: skipped: not a "
+                          "JPEG, PNG or WebP image\n");
+  std::string escapedForged = "a\\tb\\nDIB-201.bmp\\t\\\\etc\\\\passwd\\xC2\\x9B.png";
+  EXPECT_EQ(ReadFileText(set_ / "sources.txt"),
+            "DIB-200.bmp\t" + photos_.path().string() + "/" + escapedForged + "\n");
+  std::optional<std::vector<::SetPicture>> set = ReadSetPictures(set_);
+  ASSERT_TRUE(set && set->size() == 1u);
+  EXPECT_EQ(set->front().source, (photos_ / forged).string());
+  RunResult listed = RunPictures(runner_, set_, {"list"});
+  EXPECT_NE(listed.out.find("  " + photos_.path().string() + "/" + escapedForged + "\n"),
+            std::string::npos)
+      << listed;
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 2) << listed;
+}
+
+// A make killed before it was done (kill -9) leaves its new folder beside the set; the next
+// make removes it, and only it.
+TEST_F(HostileNamesTest, TheNextMakeRemovesTheFoldersOfMakesThatDied) {
+  Convert(runner_, photos_.path(), {"-size", "64x48", "xc:orange", "a.png"});
+  for (const char* left : {".pictures.new-Ab12Cd", ".pictures.new-zz99zz"}) {
+    fs::create_directories(home_ / left);
+    WriteFileText(home_ / left / "DIB-200.bmp", "half a picture");
+  }
+  for (const char* kept : {".pictures.new-toolong7", ".other.new-Ab12Cd"}) {
+    fs::create_directories(home_ / kept);
+  }
+
+  ASSERT_EQ(RunPictures(runner_, set_, {"make", photos_.path().string()}).status, 0);
+
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(home_.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".other.new-Ab12Cd", ".pictures.lock",
+                                             ".pictures.new-toolong7", "pictures"}));
+}
+
+// A folder of photos that cannot be read is named, not taken for an empty one. Root reads any
+// folder, so as root the program runs as nobody.
+TEST_F(HostileNamesTest, AFolderThatCannotBeReadIsNamed) {
+  fs::path locked = photos_ / "locked";
+  fs::create_directory(locked);
+  RunOptions options{.program = BRINDLEMARK_PICTURES_EXE};
+  std::vector<std::string> arguments = {"make", locked.string()};
+  if (geteuid() == 0) {
+    fs::permissions(photos_.path(), fs::perms(0755));
+    fs::permissions(locked, fs::perms(0700));
+    options.program = "/usr/bin/setpriv";
+    arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                         BRINDLEMARK_PICTURES_EXE});
+  } else {
+    fs::permissions(locked, fs::perms(0));
+  }
+  options.environment = {{"WIN16_RESOURCES", set_.string()}};
+
+  RunResult result = runner_.Run(arguments, std::nullopt, options);
+  fs::permissions(locked, fs::perms(0700));
+
+  EXPECT_EQ(result.status, 1) << result;
+  EXPECT_EQ(result.err, "brindlemark-pictures: " + locked.string() +
+                            ": skipped: cannot read the folder: Permission denied\n"
+                            "brindlemark-pictures: no usable photo; the picture set is not "
+                            "changed\n");
 }
 
 }  // namespace

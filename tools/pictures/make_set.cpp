@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "commands.h"
+#include "escaped_text.h"
 #include "progress.h"
 #include "set_folder.h"
 
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The photos the inputs name: files as given, and the files of each folder, in name order.
+// The photos the inputs name: files as given, and the files of each folder, in name order. A
+// folder that cannot be read is named.
 std::vector<fs::path> CollectPhotos(const std::vector<fs::path>& inputs) {
   std::vector<fs::path> photos;
   for (const fs::path& input : inputs) {
@@ -24,8 +26,13 @@ std::vector<fs::path> CollectPhotos(const std::vector<fs::path>& inputs) {
       photos.push_back(input);
       continue;
     }
+    fs::directory_iterator listing(input, error);
+    if (error) {
+      Say(input.string() + ": skipped: cannot read the folder: " + error.message());
+      continue;
+    }
     std::vector<fs::path> inFolder;
-    for (const fs::directory_entry& entry : fs::directory_iterator(input, error)) {
+    for (const fs::directory_entry& entry : listing) {
       if (entry.path().filename().string().starts_with('.')) continue;
       if (entry.is_regular_file(error)) inFolder.push_back(entry.path());
     }
@@ -119,6 +126,6 @@ int MakeSet(const fs::path& folder, const MakeRequest& request) {
     Say(problem + "; the picture set is not changed");
     return kNothingUsable;
   }
-  std::printf("%zu pictures in %s\n", pictures.size(), folder.c_str());
+  std::printf("%zu pictures in %s\n", pictures.size(), Escaped(folder.string()).c_str());
   return kSucceeded;
 }

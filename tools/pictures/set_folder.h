@@ -14,7 +14,8 @@
 using win16::kFirstPictureId;
 using win16::kMostPictures;
 using win16::kPictureCountString;
-// Beside the resources: which photo each picture was made from, one "FILE<TAB>PHOTO" a line.
+// Beside the resources: which photo each picture was made from, one "FILE<TAB>PHOTO" a line,
+// the photo's name escaped (escaped_text.h) so that no name starts a line of its own.
 constexpr const char* kSourcesFile = "sources.txt";
 
 struct SetPicture {
