@@ -1,6 +1,8 @@
 // What the photo decoders' fuzzers share: the picture size the tool makes by default and a
-// memory admission that refuses a photo beyond a bound well inside the fuzzers' memory limit,
-// as the tool's budget refuses one beyond the memory it allows.
+// memory admission that refuses a photo beyond a bound, as the tool's budget refuses one beyond
+// the memory it allows. The bound is small (photos up to some 700 × 700): the shadow memory
+// of AddressSanitizer for large blocks at ever new addresses stays resident, so photos of many
+// megabytes one after another pass the fuzzers' memory limit with nothing held.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +16,7 @@ namespace win16 {
 constexpr DecodeHint kFuzzHint{640, 480, false};
 
 inline std::optional<std::string> FuzzAdmission(std::size_t bytes) {
-  constexpr std::size_t kLargest = std::size_t(256) << 20;
+  constexpr std::size_t kLargest = std::size_t(16) << 20;
   if (bytes <= kLargest) return std::nullopt;
   return std::string("too much memory");
 }

@@ -226,7 +226,7 @@ unsigned PictureCount(std::string_view text) {
 // Why a picture file that passed the bitmap checks is not shown: larger than the screen.
 std::optional<std::string> LargerThanScreen(std::span<const BYTE> file,
                                             std::optional<DibSize> screen) {
-  if (!screen) return std::nullopt;
+  if (!screen || file.size() < kBitmapFileHeaderBytes) return std::nullopt;
   std::optional<DibSize> size = ReadDibSize(file.subspan(kBitmapFileHeaderBytes));
   if (!size || (size->width <= screen->width && size->height <= screen->height))
     return std::nullopt;
@@ -275,8 +275,9 @@ ResourceOverlay ReadResourceOverlay(const ModuleDefinition& module, const Overla
       return NotUsed(std::move(overlay));
     }
     if (read.bytes && dib) {
-      std::optional<std::string> bad = BitmapFileProblem(*read.bytes);
-      if (!bad) bad = LargerThanScreen(*read.bytes, screen);
+      // The size first: it is read from the header alone.
+      std::optional<std::string> bad = LargerThanScreen(*read.bytes, screen);
+      if (!bad) bad = BitmapFileProblem(*read.bytes);
       if (bad) read.problem = *bad;
     }
     if (!read.problem.empty()) {

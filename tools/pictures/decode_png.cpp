@@ -17,6 +17,9 @@ namespace {
 // Metadata chunks (EXIF, colour profiles, text) are refused beyond this size; photos' own are
 // well within it.
 constexpr png_alloc_size_t kLargestChunk = 16u << 20;
+// Chunks that say nothing about the pixels, skipped unread: libpng takes memory for the whole
+// length a text chunk declares before it reads a byte of it, whatever the file holds.
+constexpr png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0tIME\0sPLT\0hIST\0pCAL\0sCAL\0iCCP";
 
 struct MemoryReader {
   std::span<const uint8_t> file;
@@ -93,6 +96,9 @@ std::optional<std::string> Decode(PngDecoding& decoding, const MemoryAdmission& 
   if (setjmp(png_jmpbuf(png))) return std::string("PNG: ") + decoding.messages.text;
   png_set_user_limits(png, kLongestPhotoSide, kLongestPhotoSide);
   png_set_chunk_malloc_max(png, kLargestChunk);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                              int(sizeof kSkippedChunks / 5));
   png_set_read_fn(png, &decoding.reader, ReadFromMemory);
   png_read_info(png, info);
   AllAs16BitRgba(png, info);
