@@ -2,6 +2,7 @@
 // instances, and runs SaverMain with the module's command line. Its result is the exit status.
 #include <fcntl.h>
 #include <malloc.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include "startup/module_info.h"
 #include "startup/options.h"
 #include "startup/resource_overlay.h"
+#include "user/input.h"
 #include "win16/windows.h"
 
 namespace win16 {
@@ -116,6 +118,17 @@ void SayPreviousInstanceRuns(const std::string& display, InstanceMode mode) {
             << "; this one ends\n";
 }
 
+// A program asked to end by a signal ends as killed by it, once it has cleaned up: a launcher
+// then tells it from an unlock, whose status is 0.
+void EndAsKilledBy(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);
+}
+
 const char* LookUpEnvironment(const char* name) {
   return std::getenv(name);
 }
@@ -164,7 +177,9 @@ int Run(const StartupRequest& request, const ModuleDefinition& module) {
   std::vector<char> commandLine(request.commandLine.begin(), request.commandLine.end());
   commandLine.push_back('\0');
   WORD exitValue = SaverMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
+  const int signal = TerminatingSignal();
   StopPlatform();
+  if (signal != 0) EndAsKilledBy(signal);
   return exitValue;
 }
 
