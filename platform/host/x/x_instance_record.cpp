@@ -4,8 +4,7 @@
 // when no other dialog does.
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "host/backends.h"
 #include "host/x/x_display.h"
