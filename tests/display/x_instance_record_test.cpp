@@ -4,6 +4,7 @@
 
 #include "display/x_server.h"
 #include "host/backends.h"
+#include "support/instance_meetings.h"
 
 namespace win16 {
 namespace {
@@ -22,15 +23,7 @@ class XInstanceRecords : public RealDisplayTest {
 };
 
 TEST_F(XInstanceRecords, ASaverMeetsOnlySaversADialogMeetsEither) {
-  struct Case {
-    InstanceMode first;
-    InstanceMode second;
-    bool met;
-  };
-  for (const Case& c : {Case{InstanceMode::Saver, InstanceMode::Saver, true},
-                        Case{InstanceMode::Configuration, InstanceMode::Saver, false},
-                        Case{InstanceMode::Saver, InstanceMode::Configuration, true},
-                        Case{InstanceMode::Configuration, InstanceMode::Configuration, true}}) {
+  for (const InstanceMeeting& c : kInstanceMeetings) {
     auto first = Join(c.first);
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->OtherInstanceRuns());

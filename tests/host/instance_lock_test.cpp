@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/instance_meetings.h"
 #include "support/temp_dir.h"
 
 namespace win16 {
@@ -27,18 +28,8 @@ class InstanceLocks : public ::testing::Test {
   TempDir folder;
 };
 
-// A saver meets only another saver: an open configuration dialog must not keep the lock from
-// starting. A dialog meets either.
 TEST_F(InstanceLocks, ASaverMeetsOnlySaversADialogMeetsEither) {
-  struct Case {
-    InstanceMode first;
-    InstanceMode second;
-    bool met;
-  };
-  for (const Case& c : {Case{InstanceMode::Saver, InstanceMode::Saver, true},
-                        Case{InstanceMode::Configuration, InstanceMode::Saver, false},
-                        Case{InstanceMode::Saver, InstanceMode::Configuration, true},
-                        Case{InstanceMode::Configuration, InstanceMode::Configuration, true}}) {
+  for (const InstanceMeeting& c : kInstanceMeetings) {
     auto first = Join(":1.0", c.first);
     EXPECT_FALSE(first->OtherInstanceRuns());
     EXPECT_EQ(Join(":1.0", c.second)->OtherInstanceRuns(), c.met);
