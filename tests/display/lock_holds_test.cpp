@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -102,23 +103,33 @@ TEST_F(LockHolds, KeysAndButtonsThatAnotherClientSendsAreIgnored) {
   ExpectEndsWith(saver, 0);
 }
 
-// Each time the window is put back at once, and the grabs taken again.
-TEST_F(LockHolds, UnmappingResizingOrMovingTheSaversWindowIsUndone) {
+// Each time the window is put back at once (a destroyed one made anew), and the grabs taken
+// again. WINDOW stands for the saver's window in the command.
+TEST_F(LockHolds, WhatAnotherClientDoesToTheSaversWindowIsUndone) {
   const std::vector<std::vector<std::string>> changes = {
-      {"windowunmap"}, {"windowsize", "1", "1"}, {"windowmove", "300", "300"}};
-  for (const std::vector<std::string>& change : changes) {
-    SCOPED_TRACE(change.front());
+      {"xdotool", "windowunmap", "WINDOW"},
+      {"xdotool", "windowsize", "WINDOW", "1", "1"},
+      {"xdotool", "windowmove", "WINDOW", "300", "300"},
+      {X_TEST_WINDOW, "reparent", "WINDOW"},
+      {X_TEST_WINDOW, "destroy", "WINDOW"},
+  };
+  for (std::vector<std::string> change : changes) {
+    SCOPED_TRACE(change[1]);
     Protect();
     RunningProgram saver = StartSaver();
     const std::string window = SaverWindow();
     ASSERT_FALSE(window.empty());
-    std::vector<std::string> command{change.front(), window};
-    command.insert(command.end(), change.begin() + 1, change.end());
-    x().Xdotool(command);
-    EXPECT_TRUE(PollUntil([&] { return CoversAll(window) && Covered(x().Screenshot()); }))
-        << "the window was not put back";
+    std::replace(change.begin(), change.end(), std::string("WINDOW"), window);
+    const auto [helper, said] = x().StartClientReadingLine(change);
+    const bool destroyed = change[1] == "destroy";
+    EXPECT_TRUE(PollUntil([&] {
+      const std::string now = SaverWindow();
+      return (destroyed ? now != window : now == window) && CoversAll(now) &&
+             Covered(x().Screenshot());
+    })) << "the window was not put back";
     EXPECT_TRUE(PollUntil([&] { return Held("keyboard") && Held("pointer"); }))
         << "the grabs were not taken again";
+    x().EndClient(helper);
     saver.Signal(SIGTERM);
     ExpectEndsWith(saver, 128 + SIGTERM);
   }

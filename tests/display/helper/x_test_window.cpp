@@ -10,6 +10,10 @@
 //                                           prints "grabbed"
 //   x_test_window held keyboard|pointer     prints "held" when another client holds it, else
 //                                           "free", and ends
+//   x_test_window destroy ID                destroys the window ID (another client's), prints
+//                                           "destroyed" and ends
+//   x_test_window reparent ID               puts the window ID inside a small window of its
+//                                           own; prints "reparented"
 //   x_test_window watch X Y FILE            prints "watching", then reads the root window's
 //                                           pixel at (X, Y) over and over and writes each new
 //                                           colour it sees to FILE (RRGGBB, one a line): a
@@ -117,7 +121,7 @@ int main(int argc, char** argv) {
   if (argc < 2)
     return Fail(
         "usage: x_test_window window|popup|dock W H X Y, grab [pointer], held keyboard|pointer, "
-        "or watch X Y FILE");
+        "destroy ID, reparent ID, or watch X Y FILE");
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) return Fail("cannot open the display");
   const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -129,7 +133,23 @@ int main(int argc, char** argv) {
     std::printf(status == XCB_GRAB_STATUS_ALREADY_GRABBED ? "held\n" : "free\n");
     return 0;
   }
-  if (what == "grab") {
+  if (what == "destroy" && argc == 3) {
+    xcb_destroy_window(connection, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    std::printf("destroyed\n");
+    return 0;
+  }
+  if (what == "reparent" && argc == 3) {
+    char* place[] = {const_cast<char*>("10"), const_cast<char*>("10"), const_cast<char*>("0"),
+                     const_cast<char*>("0")};
+    const xcb_window_t holder =
+        OpenWindow(connection, screen, place, screen.white_pixel, true, "x-test-holder");
+    xcb_map_window(connection, holder);
+    xcb_reparent_window(connection, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)),
+                        holder, 0, 0);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    std::printf("reparented\n");
+  } else if (what == "grab") {
     if (Grab(connection, screen, argc > 2 && std::string(argv[2]) == "pointer") !=
         XCB_GRAB_STATUS_SUCCESS) {
       return Fail("no grab");
@@ -150,7 +170,7 @@ int main(int argc, char** argv) {
   } else {
     return Fail(
         "usage: x_test_window window|popup|dock W H X Y, grab [pointer], held keyboard|pointer, "
-        "or watch X Y FILE");
+        "destroy ID, reparent ID, or watch X Y FILE");
   }
   std::fflush(stdout);
   while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) std::free(event);
