@@ -104,9 +104,14 @@ TEST_F(LockHolds, KeysAndButtonsThatAnotherClientSendsAreIgnored) {
 }
 
 // Each time the window is put back at once (a destroyed one made anew), and the grabs taken
-// again. WINDOW stands for the saver's window in the command.
+// again. WINDOW stands for the saver's window in the command, POPUP for a white window that
+// opened before the saver, in the band above the picture.
 TEST_F(LockHolds, WhatAnotherClientDoesToTheSaversWindowIsUndone) {
+  const auto [popupHelper, popup] =
+      x().StartClientReadingLine({X_TEST_WINDOW, "popup", "300", "100", "0", "0"});
+  ASSERT_FALSE(popup.empty());
   const std::vector<std::vector<std::string>> changes = {
+      {"xdotool", "windowraise", "POPUP"},
       {"xdotool", "windowunmap", "WINDOW"},
       {"xdotool", "windowsize", "WINDOW", "1", "1"},
       {"xdotool", "windowmove", "WINDOW", "300", "300"},
@@ -120,6 +125,7 @@ TEST_F(LockHolds, WhatAnotherClientDoesToTheSaversWindowIsUndone) {
     const std::string window = SaverWindow();
     ASSERT_FALSE(window.empty());
     std::replace(change.begin(), change.end(), std::string("WINDOW"), window);
+    std::replace(change.begin(), change.end(), std::string("POPUP"), popup);
     const auto [helper, said] = x().StartClientReadingLine(change);
     const bool destroyed = change[1] == "destroy";
     EXPECT_TRUE(PollUntil([&] {
