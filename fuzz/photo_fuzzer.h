@@ -1,8 +1,7 @@
 // What the photo decoders' fuzzers share: the picture size the tool makes by default and a
 // memory admission that refuses a photo beyond a bound, as the tool's budget refuses one beyond
-// the memory it allows. The bound is small (photos up to some 700 × 700): the shadow memory
-// of AddressSanitizer for large blocks at ever new addresses stays resident, so photos of many
-// megabytes one after another pass the fuzzers' memory limit with nothing held.
+// the memory it allows. The bound is small (photos up to some 700 × 700), so that a long run
+// under AddressSanitizer stays well within the fuzzers' memory limit.
 #pragma once
 
 #include <cstddef>
