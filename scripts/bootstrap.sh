@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick
   x11-xserver-utils xserver-xephyr xserver-xorg-video-dummy openbox icewm
-  man-db desktop-file-utils xautolock
+  man-db desktop-file-utils xautolock time
   libjpeg62-turbo-dev libwebp-dev libexif-dev libimagequant-dev
 )
 
