@@ -33,6 +33,9 @@ struct HostEvent {
   WORD virtualKey = 0;
   WORD repeat = 1;
   BYTE character = 0;
+  // KeyDown: the press typed a character the platform's character set has no byte for, so it
+  // types nothing (an edit field beeps).
+  bool characterRefused = false;
   POINT point{};
   MouseButton button = MouseButton::Left;
   HWND window = 0;
