@@ -6,6 +6,7 @@
 
 namespace win16 {
 
-[[noreturn]] void EndForLostDisplay(const std::string& display);
+// `kind` names the server's kind ("X", "Wayland"), `display` its name.
+[[noreturn]] void EndForLostDisplay(const std::string& kind, const std::string& display);
 
 }  // namespace win16

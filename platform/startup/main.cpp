@@ -91,14 +91,16 @@ bool IsSet(const char* value) {
   return value != nullptr && *value != '\0';
 }
 
-// Saver mode on X goes through xcb, which covers every monitor and takes the input itself;
-// SDL serves the dialog, Wayland and a screen in a window of its own size.
+// Saver mode goes through a host of its own that covers every monitor and takes the input: on
+// Wayland whenever WAYLAND_DISPLAY names one (an X grab under XWayland would hold X clients
+// only), else through xcb on X. SDL serves the dialog and a screen in a window of its own size.
 EdgeResult<std::unique_ptr<Host>> MakeHost(const StartupRequest& request,
                                            const HostSettings& settings) {
   if (request.xWindow) return MakeXHostInWindow(*request.xWindow);
   if (settings.display == DisplayKind::Headless) return MakeHeadless(settings);
-  if (RunsSaverMode(request) && !settings.screen && IsSet(std::getenv("DISPLAY"))) {
-    return MakeXSaverHost();
+  if (RunsSaverMode(request) && !settings.screen) {
+    if (IsSet(std::getenv("WAYLAND_DISPLAY"))) return MakeWaylandSaverHost();
+    if (IsSet(std::getenv("DISPLAY"))) return MakeXSaverHost();
   }
   return MakeSdlHost(settings.screen);
 }

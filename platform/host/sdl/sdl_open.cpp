@@ -56,7 +56,7 @@ int IgnoreWakeUpOfPassedWindow(Display* display, XErrorEvent* error) {
 // teardown would then wait on the connection that is gone.
 int EndOnLostConnection(Display*) {
   const char* display = std::getenv("DISPLAY");
-  EndForLostDisplay(display != nullptr ? display : "");
+  EndForLostDisplay("X", display != nullptr ? display : "");
 }
 
 // SDL loads Xlib itself; its error handlers are reached through the same library.

@@ -103,7 +103,7 @@ void XDisplay::CheckAlive() const {
 }
 
 void XDisplay::Lost() const {
-  EndForLostDisplay(name_);
+  EndForLostDisplay("X", name_);
 }
 
 }  // namespace win16

@@ -1,0 +1,23 @@
+#include "host/termination_signals.h"
+
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace win16 {
+
+int OpenTerminationSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+}
+
+bool TakeTerminationSignal(int signals) {
+  signalfd_siginfo signal;
+  return signals >= 0 && ::read(signals, &signal, sizeof signal) == sizeof signal;
+}
+
+}  // namespace win16
