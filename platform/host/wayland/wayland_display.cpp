@@ -83,7 +83,6 @@ WaylandDisplay::~WaylandDisplay() {
   if (sessionLockManager != nullptr) ext_session_lock_manager_v1_destroy(sessionLockManager);
   if (inputInhibitManager != nullptr) zwlr_input_inhibit_manager_v1_destroy(inputInhibitManager);
   if (layerShell != nullptr) zwlr_layer_shell_v1_destroy(layerShell);
-  if (seat != nullptr) wl_seat_destroy(seat);
   if (shm != nullptr) wl_shm_destroy(shm);
   if (compositor != nullptr) wl_compositor_destroy(compositor);
   if (registry_ != nullptr) wl_registry_destroy(registry_);
@@ -122,8 +121,9 @@ void WaylandDisplay::Global(void* data, wl_registry* registry, std::uint32_t nam
     display->compositor = Bind<wl_compositor>(registry, name, wl_compositor_interface, version, 4);
   } else if (named == wl_shm_interface.name) {
     display->shm = Bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
-  } else if (named == wl_seat_interface.name && display->seat == nullptr) {
-    display->seat = Bind<wl_seat>(registry, name, wl_seat_interface, version, 5);
+  } else if (named == wl_seat_interface.name && display->seatName == 0) {
+    display->seatName = name;
+    display->seatVersion = version;
   } else if (named == wl_output_interface.name) {
     display->AddOutput(name, version);
   } else if (named == zwlr_layer_shell_v1_interface.name) {

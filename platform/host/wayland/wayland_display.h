@@ -41,11 +41,14 @@ class WaylandDisplay {
   WaylandDisplay& operator=(const WaylandDisplay&) = delete;
 
   wl_display* display() const { return display_; }
+  wl_registry* registry() const { return registry_; }
   const std::string& name() const { return name_; }
 
   wl_compositor* compositor = nullptr;
   wl_shm* shm = nullptr;
-  wl_seat* seat = nullptr;
+  // The seat is bound by its user, which must listen from the first event on.
+  std::uint32_t seatName = 0;
+  std::uint32_t seatVersion = 0;
   zwlr_layer_shell_v1* layerShell = nullptr;
   zwlr_input_inhibit_manager_v1* inputInhibitManager = nullptr;
   ext_session_lock_manager_v1* sessionLockManager = nullptr;

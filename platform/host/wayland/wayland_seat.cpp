@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <wayland-cursor.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace win16 {
@@ -39,7 +40,11 @@ WaylandSeat::WaylandSeat(WaylandDisplay& display, Handlers handlers)
     : display_(display), handlers_(std::move(handlers)) {
   static constexpr wl_seat_listener kSeatEvents{.capabilities = Capabilities,
                                                 .name = Ignore<wl_seat*, const char*>};
-  if (display.seat != nullptr) wl_seat_add_listener(display.seat, &kSeatEvents, this);
+  if (display.seatName == 0) return;
+  seat_ = static_cast<wl_seat*>(wl_registry_bind(display.registry(), display.seatName,
+                                                 &wl_seat_interface,
+                                                 std::min<std::uint32_t>(display.seatVersion, 5)));
+  wl_seat_add_listener(seat_, &kSeatEvents, this);
 }
 
 WaylandSeat::~WaylandSeat() {
@@ -47,6 +52,7 @@ WaylandSeat::~WaylandSeat() {
   if (cursorTheme_ != nullptr) wl_cursor_theme_destroy(cursorTheme_);
   if (pointer_ != nullptr) wl_pointer_release(pointer_);
   if (keyboard_ != nullptr) wl_keyboard_release(keyboard_);
+  if (seat_ != nullptr) wl_seat_release(seat_);
 }
 
 void WaylandSeat::Capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {

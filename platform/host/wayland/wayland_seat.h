@@ -52,6 +52,7 @@ class WaylandSeat {
 
   WaylandDisplay& display_;
   Handlers handlers_;
+  wl_seat* seat_ = nullptr;
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   const wl_surface* pointerSurface_ = nullptr;
