@@ -31,6 +31,16 @@ void Ping(void*, xdg_wm_base* base, std::uint32_t serial) {
 
 constexpr xdg_wm_base_listener kWmBaseEvents{.ping = Ping};
 
+void SeatCapabilities(void* data, wl_seat*, std::uint32_t capabilities) {
+  auto* display = static_cast<WaylandDisplay*>(data);
+  display->seatCapabilities = capabilities;
+  if (display->seatChanged) display->seatChanged();
+}
+
+void SeatName(void*, wl_seat*, const char*) {}
+
+constexpr wl_seat_listener kSeatEvents{.capabilities = SeatCapabilities, .name = SeatName};
+
 }  // namespace
 
 namespace {
@@ -83,6 +93,7 @@ WaylandDisplay::~WaylandDisplay() {
   if (sessionLockManager != nullptr) ext_session_lock_manager_v1_destroy(sessionLockManager);
   if (inputInhibitManager != nullptr) zwlr_input_inhibit_manager_v1_destroy(inputInhibitManager);
   if (layerShell != nullptr) zwlr_layer_shell_v1_destroy(layerShell);
+  if (seat != nullptr) wl_seat_release(seat);
   if (shm != nullptr) wl_shm_destroy(shm);
   if (compositor != nullptr) wl_compositor_destroy(compositor);
   if (registry_ != nullptr) wl_registry_destroy(registry_);
@@ -121,9 +132,9 @@ void WaylandDisplay::Global(void* data, wl_registry* registry, std::uint32_t nam
     display->compositor = Bind<wl_compositor>(registry, name, wl_compositor_interface, version, 4);
   } else if (named == wl_shm_interface.name) {
     display->shm = Bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
-  } else if (named == wl_seat_interface.name && display->seatName == 0) {
-    display->seatName = name;
-    display->seatVersion = version;
+  } else if (named == wl_seat_interface.name && display->seat == nullptr) {
+    display->seat = Bind<wl_seat>(registry, name, wl_seat_interface, version, 5);
+    wl_seat_add_listener(display->seat, &kSeatEvents, display);
   } else if (named == wl_output_interface.name) {
     display->AddOutput(name, version);
   } else if (named == zwlr_layer_shell_v1_interface.name) {

@@ -46,9 +46,12 @@ class WaylandDisplay {
 
   wl_compositor* compositor = nullptr;
   wl_shm* shm = nullptr;
-  // The seat is bound by its user, which must listen from the first event on.
-  std::uint32_t seatName = 0;
-  std::uint32_t seatVersion = 0;
+  // Bound at once: the compositor gives the keyboard and the pointer to surfaces only when
+  // their client has the seat by the time they map.
+  wl_seat* seat = nullptr;
+  std::uint32_t seatCapabilities = 0;
+  // Called when the seat's capabilities change.
+  std::function<void()> seatChanged;
   zwlr_layer_shell_v1* layerShell = nullptr;
   zwlr_input_inhibit_manager_v1* inputInhibitManager = nullptr;
   ext_session_lock_manager_v1* sessionLockManager = nullptr;

@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <wayland-cursor.h>
 
-#include <algorithm>
 #include <string_view>
 
 namespace win16 {
@@ -38,25 +37,21 @@ void Ignore(void*, Arguments...) {}
 
 WaylandSeat::WaylandSeat(WaylandDisplay& display, Handlers handlers)
     : display_(display), handlers_(std::move(handlers)) {
-  static constexpr wl_seat_listener kSeatEvents{.capabilities = Capabilities,
-                                                .name = Ignore<wl_seat*, const char*>};
-  if (display.seatName == 0) return;
-  seat_ = static_cast<wl_seat*>(wl_registry_bind(display.registry(), display.seatName,
-                                                 &wl_seat_interface,
-                                                 std::min<std::uint32_t>(display.seatVersion, 5)));
-  wl_seat_add_listener(seat_, &kSeatEvents, this);
+  display.seatChanged = [this] { FollowCapabilities(); };
+  FollowCapabilities();
 }
 
 WaylandSeat::~WaylandSeat() {
   if (cursorSurface_ != nullptr) wl_surface_destroy(cursorSurface_);
   if (cursorTheme_ != nullptr) wl_cursor_theme_destroy(cursorTheme_);
   if (pointer_ != nullptr) wl_pointer_release(pointer_);
+  display_.seatChanged = nullptr;
   if (keyboard_ != nullptr) wl_keyboard_release(keyboard_);
-  if (seat_ != nullptr) wl_seat_release(seat_);
 }
 
-void WaylandSeat::Capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
-  auto& self = *static_cast<WaylandSeat*>(data);
+void WaylandSeat::FollowCapabilities() {
+  wl_seat* seat = display_.seat;
+  const std::uint32_t capabilities = display_.seatCapabilities;
   static constexpr wl_pointer_listener kPointerEvents{
       .enter = PointerEnter,
       .leave = Ignore<wl_pointer*, std::uint32_t, wl_surface*>,
@@ -79,19 +74,19 @@ void WaylandSeat::Capabilities(void* data, wl_seat* seat, std::uint32_t capabili
   };
   const bool hasPointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
   const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
-  if (hasPointer && self.pointer_ == nullptr) {
-    self.pointer_ = wl_seat_get_pointer(seat);
-    wl_pointer_add_listener(self.pointer_, &kPointerEvents, &self);
-  } else if (!hasPointer && self.pointer_ != nullptr) {
-    wl_pointer_release(self.pointer_);
-    self.pointer_ = nullptr;
+  if (hasPointer && pointer_ == nullptr) {
+    pointer_ = wl_seat_get_pointer(seat);
+    wl_pointer_add_listener(pointer_, &kPointerEvents, this);
+  } else if (!hasPointer && pointer_ != nullptr) {
+    wl_pointer_release(pointer_);
+    pointer_ = nullptr;
   }
-  if (hasKeyboard && self.keyboard_ == nullptr) {
-    self.keyboard_ = wl_seat_get_keyboard(seat);
-    wl_keyboard_add_listener(self.keyboard_, &kKeyboardEvents, &self);
-  } else if (!hasKeyboard && self.keyboard_ != nullptr) {
-    wl_keyboard_release(self.keyboard_);
-    self.keyboard_ = nullptr;
+  if (hasKeyboard && keyboard_ == nullptr) {
+    keyboard_ = wl_seat_get_keyboard(seat);
+    wl_keyboard_add_listener(keyboard_, &kKeyboardEvents, this);
+  } else if (!hasKeyboard && keyboard_ != nullptr) {
+    wl_keyboard_release(keyboard_);
+    keyboard_ = nullptr;
   }
 }
 

@@ -34,7 +34,7 @@ class WaylandSeat {
   void ShowPointer(bool visible);
 
  private:
-  static void Capabilities(void* data, wl_seat* seat, std::uint32_t capabilities);
+  void FollowCapabilities();
   static void PointerEnter(void* data, wl_pointer* pointer, std::uint32_t serial,
                            wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
   static void PointerMotion(void* data, wl_pointer* pointer, std::uint32_t time, wl_fixed_t x,
@@ -52,7 +52,6 @@ class WaylandSeat {
 
   WaylandDisplay& display_;
   Handlers handlers_;
-  wl_seat* seat_ = nullptr;
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   const wl_surface* pointerSurface_ = nullptr;
