@@ -15,9 +15,10 @@ int OpenTerminationSignals() {
   return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
-bool TakeTerminationSignal(int signals) {
+int TakeTerminationSignal(int signals) {
   signalfd_siginfo signal;
-  return signals >= 0 && ::read(signals, &signal, sizeof signal) == sizeof signal;
+  if (signals < 0 || ::read(signals, &signal, sizeof signal) != sizeof signal) return 0;
+  return static_cast<int>(signal.ssi_signo);
 }
 
 }  // namespace win16

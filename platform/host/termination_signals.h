@@ -8,7 +8,7 @@ namespace win16 {
 // A signalfd for SIGTERM and SIGINT, which are blocked from now on; -1 when none can be made.
 int OpenTerminationSignals();
 
-// Takes one signal that came on `signals`; true when there was one.
-bool TakeTerminationSignal(int signals);
+// Takes one signal that came on `signals`: its number, 0 when none had come.
+int TakeTerminationSignal(int signals);
 
 }  // namespace win16

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "core/edge_error.h"
@@ -74,6 +75,29 @@ void HandleXErrors() {
 void HandleXErrors() {}
 #endif
 
+volatile std::sig_atomic_t notedSignal = 0;
+void (*sdlSignalHandlers[NSIG])(int) = {};
+
+void NoteSignal(int signal) {
+  notedSignal = signal;
+  if (sdlSignalHandlers[signal] != nullptr) sdlSignalHandlers[signal](signal);
+}
+
+// In front of the handlers SDL_Init put in; a handler that is already ours stays as it is.
+void NoteTerminatingSignals() {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    struct sigaction action {};
+    if (sigaction(signal, nullptr, &action) != 0 || (action.sa_flags & SA_SIGINFO) != 0) continue;
+    if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN ||
+        action.sa_handler == &NoteSignal) {
+      continue;
+    }
+    sdlSignalHandlers[signal] = action.sa_handler;
+    action.sa_handler = &NoteSignal;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
 EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
   // SDL would pick a DirectColor visual on X, for gamma ramps this host never sets; its colours
   // depend on a colour map being installed, TrueColor ones do not.
@@ -103,6 +127,7 @@ EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   HandleXErrors();
+  NoteTerminatingSignals();
   return std::make_unique<SdlSession>();
 }
 
@@ -144,6 +169,11 @@ EdgeResult<std::unique_ptr<Host>> OpenSdlHost(std::optional<ScreenFormat> format
 }
 
 }  // namespace
+
+int NotedTerminatingSignal() {
+  return notedSignal;
+}
+
 }  // namespace win16
 
 const win16::SdlHostFactory win16_sdl_host_factory = win16::OpenSdlHost;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/program_name.h"
 #include "host/desktop_viewer.h"
+#include "host/display_lost.h"
 #include "host/monotonic_clock.h"
 #include "host/termination_signals.h"
 #include "host/wayland/wayland_present.h"
@@ -17,12 +17,9 @@ namespace {
 // Where no protocol holds the session, a window over the show (the password dialog) would ask
 // for a password that protects nothing: the saver ends instead, at once, with one line.
 [[noreturn]] void RefuseUnheldPassword(const WaylandDisplay& display) {
-  const std::string line = std::string(ProgramName()) + ": the Wayland display \"" +
-                           display.name() +
-                           "\" offers neither ext-session-lock-v1 nor wlr-input-inhibitor: a "
-                           "password-protected saver cannot hold the screen there\n";
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-  std::_Exit(2);
+  EndWithDisplayLine("the Wayland display \"" + display.name() +
+                     "\" offers neither ext-session-lock-v1 nor wlr-input-inhibitor: a "
+                     "password-protected saver cannot hold the screen there");
 }
 
 }  // namespace
@@ -81,8 +78,10 @@ std::optional<HostEvent> WaylandHost::NextEvent(std::optional<DWORD> deadline) {
     // Only a real wait presents: the queue also looks in for waiting input between messages,
     // while the window that will cover the screen may not have painted yet.
     Flush();
-    if (display_->Wait(timeout, signals_) && TakeTerminationSignal(signals_)) {
-      Queue(HostEvent{.type = HostEvent::Type::Terminate});
+    if (display_->Wait(timeout, signals_)) {
+      if (const int signal = TakeTerminationSignal(signals_)) {
+        Queue(HostEvent{.type = HostEvent::Type::Terminate, .signal = signal});
+      }
     }
   }
 }
