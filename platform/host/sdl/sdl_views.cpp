@@ -126,6 +126,9 @@ std::unique_ptr<View> ViewSet::Open(const Wanted& wanted) const {
   }
   // Every key reaches the saver, whichever window the desktop would give the keyboard to.
   if (wanted.kind == ViewKind::FullScreen) SDL_SetWindowKeyboardGrab(view->window.get(), SDL_TRUE);
+  // SDL starts text input as its video starts, before any window: on Wayland (SDL 2.26) that
+  // start reaches no window, and keys type no text until it is started again.
+  SDL_StartTextInput();
   return view;
 }
 
