@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "wayland/ext-session-lock-v1-server-protocol.h"
+#include "wayland/xdg-shell-server-protocol.h"
 
 namespace win16 {
 
@@ -26,6 +27,7 @@ struct LockTestServer::Surface {
   wl_resource* pendingBuffer = nullptr;
   std::vector<wl_resource*> frames;
   wl_resource* lockSurface = nullptr;
+  bool fullscreen = false;  // an xdg_toplevel that asked for fullscreen
   int output = -1;
   RgbImage frame;
 };
@@ -208,6 +210,37 @@ struct LockTestProtocol {
     server->lock_ = nullptr;
   }
 
+  // A toplevel is sized to the first output at once, fullscreen once it asks.
+  static void SetFullscreen(wl_client*, wl_resource* resource, wl_resource*) {
+    static_cast<Server::Surface*>(wl_resource_get_user_data(resource))->fullscreen = true;
+  }
+
+  static void GetToplevel(wl_client* client, wl_resource* resource, std::uint32_t id) {
+    static constexpr struct xdg_toplevel_interface kToplevel {
+      .destroy = Destroy, .set_title = Ignore<const char*>, .set_fullscreen = SetFullscreen,
+    };
+    auto& surface = *static_cast<Server::Surface*>(wl_resource_get_user_data(resource));
+    wl_resource* toplevel = wl_resource_create(client, &xdg_toplevel_interface, 1, id);
+    wl_resource_set_implementation(toplevel, &kToplevel, &surface, nullptr);
+    const LockTestOutput& size = surface.server->outputs_.front()->size;
+    wl_array states;
+    wl_array_init(&states);
+    *static_cast<std::uint32_t*>(wl_array_add(&states, sizeof(std::uint32_t))) =
+        XDG_TOPLEVEL_STATE_FULLSCREEN;
+    xdg_toplevel_send_configure(toplevel, size.width, size.height, &states);
+    wl_array_release(&states);
+    xdg_surface_send_configure(resource, ++surface.server->serial_);
+  }
+
+  static void GetXdgSurface(wl_client* client, wl_resource*, std::uint32_t id,
+                            wl_resource* surfaceResource) {
+    static constexpr struct xdg_surface_interface kXdgSurface {
+      .destroy = Destroy, .get_toplevel = GetToplevel, .ack_configure = Ignore<std::uint32_t>,
+    };
+    wl_resource* shell = wl_resource_create(client, &xdg_surface_interface, 1, id);
+    wl_resource_set_implementation(shell, &kXdgSurface, &SurfaceOf(surfaceResource), nullptr);
+  }
+
   static void Lock(wl_client* client, wl_resource* resource, std::uint32_t id) {
     static constexpr struct ext_session_lock_v1_interface kLock {
       .destroy = Destroy, .get_lock_surface = GetLockSurface, .unlock_and_destroy = UnlockAndDestroy
@@ -219,7 +252,7 @@ struct LockTestProtocol {
   }
 };
 
-LockTestServer::LockTestServer(std::vector<LockTestOutput> outputs) {
+LockTestServer::LockTestServer(std::vector<LockTestOutput> outputs, Offers offers) {
   keymap_ = UsKeymap();
   display_ = wl_display_create();
   const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -236,7 +269,11 @@ LockTestServer::LockTestServer(std::vector<LockTestOutput> outputs) {
   wl_display_init_shm(display_);
   wl_global_create(display_, &wl_compositor_interface, 4, this, BindCompositor);
   wl_global_create(display_, &wl_seat_interface, 5, this, BindSeat);
-  wl_global_create(display_, &ext_session_lock_manager_v1_interface, 1, this, BindLockManager);
+  if (offers == Offers::SessionLock) {
+    wl_global_create(display_, &ext_session_lock_manager_v1_interface, 1, this, BindLockManager);
+  } else {
+    wl_global_create(display_, &xdg_wm_base_interface, 1, this, BindWmBase);
+  }
   for (const LockTestOutput& size : outputs) {
     auto output =
         std::make_unique<Output>(Output{this, static_cast<int>(outputs_.size()), size, {}});
@@ -284,6 +321,16 @@ void LockTestServer::BindSeat(wl_client* client, void* data, std::uint32_t versi
   wl_resource* resource = wl_resource_create(client, &wl_seat_interface, version, id);
   wl_resource_set_implementation(resource, &kSeat, data, nullptr);
   wl_seat_send_capabilities(resource, WL_SEAT_CAPABILITY_KEYBOARD);
+}
+
+void LockTestServer::BindWmBase(wl_client* client, void* data, std::uint32_t version,
+                                std::uint32_t id) {
+  static constexpr struct xdg_wm_base_interface kWmBase {
+    .destroy = Destroy, .get_xdg_surface = LockTestProtocol::GetXdgSurface,
+    .pong = Ignore<std::uint32_t>,
+  };
+  wl_resource* resource = wl_resource_create(client, &xdg_wm_base_interface, version, id);
+  wl_resource_set_implementation(resource, &kWmBase, data, nullptr);
 }
 
 void LockTestServer::BindLockManager(wl_client* client, void* data, std::uint32_t version,
@@ -336,6 +383,13 @@ bool LockTestServer::Serve(const std::function<bool()>& done, std::chrono::milli
     if (left.count() <= 0) return false;
     wl_event_loop_dispatch(loop, static_cast<int>(std::min<long>(left.count(), 50)));
   }
+}
+
+RgbImage LockTestServer::ToplevelFrame() const {
+  for (const auto& surface : surfaces_) {
+    if (surface->fullscreen) return surface->frame;
+  }
+  return {};
 }
 
 bool LockTestServer::HasClient() const {

@@ -1,8 +1,9 @@
 // A small Wayland compositor on libwayland-server for the tests of the saver's side of
 // ext-session-lock-v1, which no compositor of Debian 12 offers: two outputs, a seat with a
 // keyboard (the "us" keymap) whose keys the test presses, shared memory, surfaces whose last
-// frame the test reads, and the session lock. It runs in the test's own thread: each Serve
-// handles what the clients sent until a condition holds.
+// frame the test reads, and the session lock; or, in its place, only xdg-shell, as a
+// compositor that offers no way to hold the screen (GNOME, KDE). It runs in the test's own thread:
+// each Serve handles what the clients sent until a condition holds.
 #pragma once
 
 #include <wayland-server.h>
@@ -25,7 +26,8 @@ struct LockTestOutput {
 
 class LockTestServer {
  public:
-  explicit LockTestServer(std::vector<LockTestOutput> outputs);
+  enum class Offers { SessionLock, XdgShellOnly };
+  LockTestServer(std::vector<LockTestOutput> outputs, Offers offers = Offers::SessionLock);
   ~LockTestServer();
   LockTestServer(const LockTestServer&) = delete;
   LockTestServer& operator=(const LockTestServer&) = delete;
@@ -47,6 +49,8 @@ class LockTestServer {
   std::vector<int> LockSurfacesPerOutput() const;
   // The last frame committed on the lock surface of output `output`; empty when none.
   RgbImage LockFrame(int output) const;
+  // The last frame committed on a fullscreen toplevel; empty when none.
+  RgbImage ToplevelFrame() const;
   // Whether a client has the keyboard.
   bool HasKeyboard() const { return !keyboards_.empty(); }
   // Whether a client is connected.
@@ -64,6 +68,7 @@ class LockTestServer {
                              std::uint32_t id);
   static void BindOutput(wl_client* client, void* data, std::uint32_t version, std::uint32_t id);
   static void BindSeat(wl_client* client, void* data, std::uint32_t version, std::uint32_t id);
+  static void BindWmBase(wl_client* client, void* data, std::uint32_t version, std::uint32_t id);
   static void BindLockManager(wl_client* client, void* data, std::uint32_t version,
                               std::uint32_t id);
   void CheckLocked();

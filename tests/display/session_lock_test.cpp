@@ -1,6 +1,7 @@
 // The saver's side of ext-session-lock-v1, against the small compositor of lock_test_server.h:
 // the lock taken with one lock surface on every output, the password dialog on the first, the
-// session unlocked only after the right password, and left locked when the saver dies.
+// session unlocked only after the right password, and left locked when the saver dies. Then a
+// compositor that offers neither lock: a fullscreen window, and no password-protected saver.
 #include <signal.h>
 
 #include "display/lock_test_server.h"
@@ -69,6 +70,51 @@ TEST_F(SessionLock, ASaverThatDiesLeavesTheSessionLocked) {
   EXPECT_TRUE(server.Serve([&] { return !server.HasClient(); })) << "the saver never went";
   EXPECT_TRUE(server.lockAsked());
   EXPECT_FALSE(server.unlocked());
+}
+
+class NoHold : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server.failure().empty()) GTEST_SKIP() << server.failure();
+  }
+
+  RunningProgram StartSaver() {
+    RunOptions options;
+    options.screen = std::nullopt;
+    options.environment = {
+        {"WIN16_DISPLAY", "sdl"}, {"WAYLAND_DISPLAY", server.socket()}, {"DISPLAY", std::nullopt}};
+    RunningProgram saver = runner.Start({"/s"}, std::nullopt, options);
+    EXPECT_TRUE(server.Serve([&] {
+      const RgbImage frame = server.ToplevelFrame();
+      return frame.width == kFirst.width && AllBlack(frame) && server.HasKeyboard();
+    })) << "no black fullscreen window of the first output's size";
+    return saver;
+  }
+
+  LockTestServer server{{kFirst, kSecond}, LockTestServer::Offers::XdgShellOnly};
+  ProcessRunner runner;
+};
+
+TEST_F(NoHold, TheSaverShowsInAFullscreenWindowAndAKeyEndsIt) {
+  RunningProgram saver = StartSaver();
+  server.Tap(kSpace);
+  server.Serve([&] { return !server.HasClient(); });
+  const std::optional<RunResult> ended = saver.WaitFor(kProgramEndLimit);
+  ASSERT_TRUE(ended) << "the saver did not end";
+  EXPECT_EQ(ended->status, 0) << *ended;
+}
+
+TEST_F(NoHold, APasswordProtectedSaverEndsWithStatusTwoRatherThanAsk) {
+  runner.WriteProfile("control.ini", ProtectedProfile("Secret"));
+  RunningProgram saver = StartSaver();
+  server.Tap(kSpace);
+  server.Serve([&] { return !server.HasClient(); });
+  const std::optional<RunResult> ended = saver.WaitFor(kProgramEndLimit);
+  ASSERT_TRUE(ended) << "the saver did not end";
+  EXPECT_EQ(ended->status, 2) << *ended;
+  EXPECT_NE(ended->err.find("offers neither ext-session-lock-v1 nor wlr-input-inhibitor"),
+            std::string::npos)
+      << *ended;
 }
 
 }  // namespace
