@@ -153,17 +153,18 @@ const char* LookUpEnvironment(const char* name) {
   return std::getenv(name);
 }
 
-// The module with the user's resources in place of its own where the overlay has them. Each
-// program has its own overlay folder, named after the program.
-ResourceOverlay ModuleWithOverlay(const std::string& program) {
+// The module with the user's pictures in place of its own where the overlay has them, each
+// within `screen` when given. Each program has its own overlay folder, named after the program.
+ResourceOverlay ModuleWithOverlay(const std::string& program, std::optional<DibSize> screen) {
   ResourceOverlay overlay =
-      ReadResourceOverlay(TheModule(), OverlayFolder(LookUpEnvironment, program));
+      ReadResourceOverlay(TheModule(), OverlayFolder(LookUpEnvironment, program), screen);
   for (const std::string& notice : overlay.notices)
     std::cerr << ProgramName() << ": " << notice << '\n';
   return overlay;
 }
 
-int Run(const StartupRequest& request, const ModuleDefinition& module) {
+int Run(const StartupRequest& request, const std::string& program) {
+  const ModuleDefinition& module = TheModule();
   EdgeResult<HostSettings> settings = ReadHostSettings(LookUpEnvironment);
   if (!settings) return HostError(settings.error());
   UseCpuPath(settings->cpuPath);
@@ -180,10 +181,13 @@ int Run(const StartupRequest& request, const ModuleDefinition& module) {
                                                ? EdgeResult<std::unique_ptr<Host>>(MakeUnseenHost())
                                                : MakeHost(request, *settings);
   if (!host) return HostError(host.error());
+  // The pictures are read once the screen's size is known: none larger is ever shown.
+  const Surface& screen = (*host)->Screen();
+  ResourceOverlay overlay = ModuleWithOverlay(program, DibSize{screen.width, screen.height});
 
   // Help files are looked for beside the program, then in the help directory.
   HINSTANCE instance = StartPlatform(
-      std::move(*host), module,
+      std::move(*host), overlay.module,
       PlatformOptions{settings->profileDirectory, {ProgramFolder(), settings->helpDirectory}});
   for (const FaultSetting& fault : settings->faults) {
     Ctx().faults.Inject(fault.fault, fault.succeedFirst, fault.failTimes);
@@ -210,7 +214,7 @@ int main(int argc, char** argv) {
   std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "";
   switch (request.action) {
     case StartupAction::ModuleInfo: {
-      ResourceOverlay overlay = ModuleWithOverlay(program);
+      ResourceOverlay overlay = ModuleWithOverlay(program, std::nullopt);
       PrintModuleInfo(std::cout, overlay.module, PictureSetInUse(overlay));
       return 0;
     }
@@ -226,8 +230,7 @@ int main(int argc, char** argv) {
   // Wherever memory runs out outside the platform's own failure paths (a huge script, the
   // host's buffers), the run ends with one line rather than an abort.
   try {
-    ResourceOverlay overlay = ModuleWithOverlay(program);
-    return Run(request, overlay.module);
+    return Run(request, program);
   } catch (const std::bad_alloc&) {
     return HostError(EdgeError{program, "", "not enough memory"});
   }
