@@ -93,14 +93,16 @@ bool IsSet(const char* value) {
   return value != nullptr && *value != '\0';
 }
 
-// Saver mode on X goes through xcb, which covers every monitor and takes the input itself;
-// SDL serves the dialog, Wayland and a screen in a window of its own size.
+// Saver mode goes through a host of its own that covers every monitor and takes the input: on
+// Wayland whenever WAYLAND_DISPLAY names one (an X grab under XWayland would hold X clients
+// only), else through xcb on X. SDL serves the dialog and a screen in a window of its own size.
 EdgeResult<std::unique_ptr<Host>> MakeHost(const StartupRequest& request,
                                            const HostSettings& settings) {
   if (request.xWindow) return MakeXHostInWindow(*request.xWindow);
   if (settings.display == DisplayKind::Headless) return MakeHeadless(settings);
-  if (RunsSaverMode(request) && !settings.screen && IsSet(std::getenv("DISPLAY"))) {
-    return MakeXSaverHost();
+  if (RunsSaverMode(request) && !settings.screen) {
+    if (IsSet(std::getenv("WAYLAND_DISPLAY"))) return MakeWaylandSaverHost();
+    if (IsSet(std::getenv("DISPLAY"))) return MakeXSaverHost();
   }
   return MakeSdlHost(settings.screen);
 }
@@ -116,13 +118,13 @@ void SayPreviousInstanceRuns(const std::string& display) {
             << display << " in saver mode; this one ends\n";
 }
 
-// The record of the module's instances on the display: a selection on X, lock files elsewhere.
-// A lock folder that is not the user's own is named, and the instance runs as if alone: a lock
-// that others can keep from starting would be none.
+// The record of the module's instances on the display: a selection on X, lock files elsewhere
+// (Wayland, which wins where both are set). A lock folder that is not the user's own is named,
+// and the instance runs as if alone: a lock that others can keep from starting would be none.
 std::unique_ptr<InstanceRecord> JoinInstances(const StartupRequest& request,
                                               const std::string& display,
                                               const std::string& moduleName, InstanceMode mode) {
-  if (request.xWindow || IsSet(std::getenv("DISPLAY"))) {
+  if (request.xWindow || !display.starts_with("wayland:")) {
     const std::size_t window = display.find('/');
     return JoinXInstances(moduleName, window == std::string::npos ? "" : display.substr(window),
                           mode);
