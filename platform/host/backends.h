@@ -8,6 +8,7 @@
 
 #include "core/edge_error.h"
 #include "core/host.h"
+#include "host/instance_record.h"
 
 namespace win16 {
 
@@ -30,8 +31,17 @@ EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format
 // Saver mode on X: covers every monitor of DISPLAY and takes the keyboard and the pointer.
 EdgeResult<std::unique_ptr<Host>> MakeXSaverHost();
 
+// Saver mode on Wayland: holds the session (locked where the compositor can lock it) and covers
+// every output.
+EdgeResult<std::unique_ptr<Host>> MakeWaylandSaverHost();
+
 // Runs the screen inside an existing X window, as xscreensaver asks: `window` is "root" or the
 // window's id (decimal or 0x hex).
 EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window);
+
+// Joins the instances of `moduleName` on DISPLAY's screen, at `place` there ("" for the whole
+// screen, or a text naming the given window); null when the display cannot be reached.
+std::unique_ptr<InstanceRecord> JoinXInstances(const std::string& moduleName,
+                                               const std::string& place, InstanceMode mode);
 
 }  // namespace win16

@@ -22,6 +22,10 @@ class SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
+// SDL turns SIGTERM and SIGINT into SDL_QUIT without saying which came. The session puts a
+// handler in front of SDL's that notes the signal; this is the last one noted, 0 for none.
+int NotedTerminatingSignal();
+
 class SdlHost final : public Host {
  public:
   SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views);
@@ -40,6 +44,7 @@ class SdlHost final : public Host {
   enum class Sending { Whole, Changed };
   void Flush();
   bool NeedsFlush() const;
+  void SayUndrawable(View& view);
   void Send(View& view, Sending what);
   void Translate(const SDL_Event& event);
   void TranslateKeyDown(const SDL_KeyboardEvent& key);

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "core/edge_error.h"
@@ -56,7 +57,7 @@ int IgnoreWakeUpOfPassedWindow(Display* display, XErrorEvent* error) {
 // teardown would then wait on the connection that is gone.
 int EndOnLostConnection(Display*) {
   const char* display = std::getenv("DISPLAY");
-  EndForLostDisplay(display != nullptr ? display : "");
+  EndForLostDisplay("X", display != nullptr ? display : "");
 }
 
 // SDL loads Xlib itself; its error handlers are reached through the same library.
@@ -74,10 +75,30 @@ void HandleXErrors() {
 void HandleXErrors() {}
 #endif
 
+volatile std::sig_atomic_t notedSignal = 0;
+void (*sdlSignalHandlers[NSIG])(int) = {};
+
+void NoteSignal(int signal) {
+  notedSignal = signal;
+  if (sdlSignalHandlers[signal] != nullptr) sdlSignalHandlers[signal](signal);
+}
+
+// In front of the handlers SDL_Init put in; a handler that is already ours stays as it is.
+void NoteTerminatingSignals() {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    struct sigaction action {};
+    if (sigaction(signal, nullptr, &action) != 0 || (action.sa_flags & SA_SIGINFO) != 0) continue;
+    if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN ||
+        action.sa_handler == &NoteSignal) {
+      continue;
+    }
+    sdlSignalHandlers[signal] = action.sa_handler;
+    action.sa_handler = &NoteSignal;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
 EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
-  // Shared-memory images instead of a software OpenGL stack: a tenth of the memory, and the
-  // first frame three times sooner.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SDL would pick a DirectColor visual on X, for gamma ramps this host never sets; its colours
   // depend on a colour map being installed, TrueColor ones do not.
   setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
@@ -99,7 +120,14 @@ EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
     return error;
   }
   SDL_EnableScreenSaver();
+  // On X, shared-memory images instead of a software OpenGL stack: a tenth of the memory, and
+  // the first frame three times sooner. Wayland has no such images: there SDL draws the window
+  // surface through a renderer, which the hint would forbid.
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   HandleXErrors();
+  NoteTerminatingSignals();
   return std::make_unique<SdlSession>();
 }
 
@@ -141,6 +169,11 @@ EdgeResult<std::unique_ptr<Host>> OpenSdlHost(std::optional<ScreenFormat> format
 }
 
 }  // namespace
+
+int NotedTerminatingSignal() {
+  return notedSignal;
+}
+
 }  // namespace win16
 
 const win16::SdlHostFactory win16_sdl_host_factory = win16::OpenSdlHost;

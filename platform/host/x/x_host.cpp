@@ -1,17 +1,21 @@
 #include "host/x/x_host.h"
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
+#include "host/termination_signals.h"
 
 namespace win16 {
 namespace {
+
+// The bit of an event's type that the server sets on events that a client sent.
+constexpr std::uint8_t kSentByAClient = 0x80;
+// Milliseconds between tries to take input that another program holds.
+constexpr int kTakeInputEvery = 20;
 
 std::optional<MouseButton> ButtonOf(xcb_button_t button) {
   switch (button) {
@@ -24,16 +28,6 @@ std::optional<MouseButton> ButtonOf(xcb_button_t button) {
     default:
       return std::nullopt;
   }
-}
-
-// SIGTERM and SIGINT arrive as readable data instead of interrupting the program.
-int OpenSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGINT);
-  sigprocmask(SIG_BLOCK, &set, nullptr);
-  return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
 Placement PlacementIn(const XViews& views, const Surface& screen) {
@@ -49,7 +43,7 @@ XHost::XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, S
       screen_(std::move(screen)),
       presenter_(*display_),
       placement_(PlacementIn(*views_, screen_)),
-      signals_(OpenSignals()) {
+      signals_(OpenTerminationSignals()) {
   keyboard_.Load(*display_);
   xcb_flush(display_->connection());
 }
@@ -83,8 +77,17 @@ std::optional<HostEvent> XHost::NextEvent(std::optional<DWORD> deadline) {
     // Only a real wait presents: the queue also looks in for waiting input between messages,
     // while the window that will cover the screen may not have painted yet.
     Flush();
-    Wait(timeout);
+    Wait(KeepInput(timeout));
   }
+}
+
+// While another program holds the keyboard or the pointer, or the views were just put back,
+// the input is taken again every little while; the screens stay covered meanwhile.
+int XHost::KeepInput(int timeout) {
+  if (views_->HoldsInput()) return timeout;
+  views_->TakeInput();
+  if (views_->HoldsInput()) return timeout;
+  return timeout < 0 ? kTakeInputEvery : std::min(timeout, kTakeInputEvery);
 }
 
 void XHost::Wait(int timeout) {
@@ -93,9 +96,10 @@ void XHost::Wait(int timeout) {
   pollfd ready[2] = {{xcb_get_file_descriptor(display_->connection()), POLLIN, 0},
                      {signals_, POLLIN, 0}};
   if (poll(ready, signals_ >= 0 ? 2 : 1, timeout) <= 0) return;
-  signalfd_siginfo signal;
-  if ((ready[1].revents & POLLIN) && ::read(signals_, &signal, sizeof signal) == sizeof signal) {
-    Queue(HostEvent{.type = HostEvent::Type::Terminate});
+  if (ready[1].revents & POLLIN) {
+    if (const int signal = TakeTerminationSignal(signals_)) {
+      Queue(HostEvent{.type = HostEvent::Type::Terminate, .signal = signal});
+    }
   }
 }
 
@@ -162,9 +166,13 @@ void XHost::ShowHelp(const HelpRequest& request) {
 }
 
 void XHost::Translate(const xcb_generic_event_t& event) {
+  // In saver mode only the server's own events count: any client may send any event to any
+  // window (XSendEvent, `xdotool type --window`), and guesses typed so must not reach the lock.
+  if ((event.response_type & kSentByAClient) != 0 && views_->OwnsInput()) return;
   switch (event.response_type & 0x7F) {
-    case 0:
-      return;  // a request that failed, such as one to a window being destroyed: nothing to do
+    case 0:  // a request that failed: only the views care, for their own windows
+      FollowViews(event);
+      return;
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE:
       TranslateKey(reinterpret_cast<const xcb_key_press_event_t&>(event),
