@@ -21,7 +21,7 @@ std::optional<std::string> DisplayOf(const std::vector<std::string>& arguments,
   environment = std::move(variables);
   const EdgeResult<HostSettings> settings = ReadHostSettings(Look);
   EXPECT_TRUE(settings) << (settings ? "" : settings.error().Line());
-  return InstanceDisplay(ParseArguments(arguments), *settings, Look);
+  return InstanceDisplay(*ParseArguments(arguments), *settings, Look);
 }
 
 TEST(InstanceDisplay, NamesTheXScreenTheWindowOrTheWaylandDisplay) {
@@ -49,12 +49,12 @@ TEST(InstanceDisplay, NamesTheXScreenTheWindowOrTheWaylandDisplay) {
 
 TEST(RunsSaverMode, TheSaverSwitchesAndTheXWindowsOnly) {
   for (const char* text : {"/s", "-S", "s", "S"}) {
-    EXPECT_TRUE(RunsSaverMode(ParseArguments({text}))) << text;
+    EXPECT_TRUE(RunsSaverMode(*ParseArguments({text}))) << text;
   }
   for (const char* text : {"/c", "/s ", "/s1", "ss", "", "/p"}) {
-    EXPECT_FALSE(RunsSaverMode(ParseArguments({text}))) << text;
+    EXPECT_FALSE(RunsSaverMode(*ParseArguments({text}))) << text;
   }
-  EXPECT_TRUE(RunsSaverMode(ParseArguments({"-window-id", "12"})));
+  EXPECT_TRUE(RunsSaverMode(*ParseArguments({"-window-id", "12"})));
 }
 
 }  // namespace

@@ -67,7 +67,12 @@ bool WriteSet(const fs::path& folder, const QuantisedSet& set,
               const std::vector<std::string>& sources, std::string& problem) {
   std::error_code error;
   fs::create_directories(folder.parent_path(), error);
-  std::string pattern = (folder.parent_path() / ("." + folder.filename().string() + ".new-XXXXXX"));
+  // Appended rather than "." + name: GCC 12 warns falsely (-Wrestrict) on that operator+ once
+  // it is inlined.
+  std::string hidden = ".";
+  hidden += folder.filename().string();
+  hidden += ".new-XXXXXX";
+  std::string pattern = folder.parent_path() / hidden;
   if (error || mkdtemp(pattern.data()) == nullptr) {
     problem = "cannot make a folder beside " + folder.string() + ": " +
               (error ? error.message() : std::strerror(errno));
