@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format clang-14 libclang-rt-14-dev
   libsdl2-dev libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xinerama0-dev
-  libfreetype-dev libpng-dev fonts-liberation fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick
   x11-xserver-utils xserver-xephyr xserver-xorg-video-dummy openbox icewm

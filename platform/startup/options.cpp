@@ -209,6 +209,8 @@ EdgeResult<StartupRequest> ParseArguments(const std::vector<std::string>& argume
       request.xWindow = "root";
     } else if (IsXWindowOption(argument, "window-id") && i + 1 < arguments.size()) {
       request.xWindow = arguments[++i];
+    } else if (argument == "--window-id") {
+      return CommandLineError("--window-id needs an X window id");
     } else if (argument.starts_with("--")) {
       EdgeResult<ProfileValue> setting = ParseSetting(arguments, i, settings);
       if (!setting) return setting.error();

@@ -57,5 +57,28 @@ TEST(RunsSaverMode, TheSaverSwitchesAndTheXWindowsOnly) {
   EXPECT_TRUE(RunsSaverMode(*ParseArguments({"-window-id", "12"})));
 }
 
+// Help files are looked for in win16/help of each XDG data folder, the user's first; folders
+// that are not absolute are left out, as the base directory rules say.
+TEST(HelpFolders, AreTheXdgDataFoldersInOrder) {
+  struct Case {
+    std::map<std::string, std::string> variables;
+    std::vector<std::filesystem::path> folders;
+  };
+  const Case cases[] = {
+      {{{"HOME", "/home/u"}},
+       {"/home/u/.local/share/win16/help", "/usr/local/share/win16/help", "/usr/share/win16/help"}},
+      {{{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/data"}, {"XDG_DATA_DIRS", "/opt/s/share:rel:/b"}},
+       {"/data/win16/help", "/opt/s/share/win16/help", "/b/win16/help"}},
+      {{{"HOME", "/home/u"}, {"XDG_DATA_HOME", "relative"}, {"XDG_DATA_DIRS", ""}},
+       {"/home/u/.local/share/win16/help", "/usr/local/share/win16/help", "/usr/share/win16/help"}},
+  };
+  for (const Case& c : cases) {
+    environment = c.variables;
+    const EdgeResult<HostSettings> settings = ReadHostSettings(Look);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->helpFolders, c.folders) << ::testing::PrintToString(c.variables);
+  }
+}
+
 }  // namespace
 }  // namespace win16
