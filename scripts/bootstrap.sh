@@ -12,6 +12,8 @@ packages=(
   x11-xserver-utils xserver-xephyr xserver-xorg-video-dummy openbox icewm
   man-db desktop-file-utils xautolock
   libjpeg62-turbo-dev libwebp-dev libexif-dev libimagequant-dev
+  dpkg-dev debhelper lintian appstream libxml2-utils
+  mate-screensaver-common gir1.2-matemenu-2.0 python3-gi
 )
 
 missing=()
