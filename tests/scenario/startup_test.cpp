@@ -38,7 +38,7 @@ TEST(Startup, HelpAndVersionSayWhatTheyAre) {
     const char* option;
   };
   for (const Case& saver : {Case{BRINDLEMARK_EXE, "brindlemark", "  --delay SECONDS "},
-                            Case{TESSERA_EXE, "brindlemark-tessera", "  --tenths TENTHS "}}) {
+                            Case{TESSERA_EXE, "tessera", "  --tenths TENTHS "}}) {
     ProcessRunner runner;
     RunOptions options;
     options.program = saver.program;

@@ -143,11 +143,11 @@ TEST_F(TesseraTest, TheTenthsOptionSetsThePaceAndLeavesTheFileAlone) {
 TEST_F(TesseraTest, ItsErrorLinesNameIt) {
   RunResult badScreen = runner_.Run({"/s"}, "key SPACE\n", Tessera("640x480x7"));
   EXPECT_EQ(badScreen.status, 2) << badScreen;
-  EXPECT_TRUE(badScreen.err.starts_with("brindlemark-tessera: ")) << badScreen;
+  EXPECT_TRUE(badScreen.err.starts_with("tessera: ")) << badScreen;
   RunResult scriptEnded = runner_.Run({"/s"}, "wait 10\n", Tessera());
   EXPECT_EQ(scriptEnded.status, 124) << scriptEnded;
   EXPECT_EQ(scriptEnded.err,
-            "brindlemark-tessera: the input script ended while the program was still running\n");
+            "tessera: the input script ended while the program was still running\n");
 }
 
 TEST_F(TesseraTest, TheShowLooksLikeItsReference) {
