@@ -134,6 +134,8 @@ class FontLibrary {
       if (face != nullptr) FT_Done_Face(face);
     }
     if (library_ != nullptr) FT_Done_FreeType(library_);
+    // Fontconfig's configuration, which the matches loaded; nothing else here uses it.
+    if (fontconfigUsed_) FcFini();
   }
 
   FT_Face FaceOf(Weight weight) {
@@ -147,6 +149,7 @@ class FontLibrary {
 
   FT_Face Open(Weight weight) {
     const char* shown = weight == Weight::Bold ? "bold" : "regular";
+    fontconfigUsed_ = true;
     std::optional<FontFile> file = MatchFontFile(weight);
     if (!file) {
       std::fprintf(stderr, "win16: no font to draw text with: fontconfig finds no %s sans face\n",
@@ -163,6 +166,7 @@ class FontLibrary {
   }
 
   FT_Library library_ = nullptr;
+  bool fontconfigUsed_ = false;
   std::array<FT_Face, 2> faces_{};
   std::array<bool, 2> tried_{};
   std::map<std::pair<int, int>, std::unique_ptr<RenderedFont>> fonts_;
