@@ -46,7 +46,7 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
   if (width <= 0 || height <= 0) return TRUE;
 
   DrawTarget target(*to);
-  const Surface& sourcePixels = TargetSurface(*from);
+  const Surface& sourcePixels = SourceSurface(*from);
   if (sourcePixels.bytesPerPixel != target.surface().bytesPerPixel) return FALSE;
 
   // Only what lies inside the source surface is copied; the destination's clip does the rest.

@@ -47,7 +47,7 @@ COLORREF SelectedPaletteColor(const DeviceContext& dc, WORD index) {
 }  // namespace
 
 DWORD ColorToDevice(const DeviceContext& dc, COLORREF color) {
-  const Surface& surface = TargetSurface(dc);
+  const Surface& surface = SourceSurface(dc);
   bool paletteIndex = (color & 0xFF000000) == kPaletteIndexFlag;
   if (surface.Indexed()) {
     if (paletteIndex) return PaletteIndexToDevice(dc, LOWORD(color));

@@ -27,7 +27,9 @@ HGDIOBJ SelectBitmap(DeviceContext& dc, HBITMAP handle, Bitmap& bitmap, ObjectOw
   if (!shared && dc.bitmap != handle && SelectedAnywhere(handle)) return 0;
   // Pixels whose conversion waited are made now, while a failure can still be told.
   if (!bitmap.MakePixels()) return 0;
-  return std::exchange(dc.bitmap, handle);
+  const HBITMAP previous = std::exchange(dc.bitmap, handle);
+  if (previous != handle) LeaveContext(previous);
+  return previous;
 }
 
 int CopyRecord(const void* source, int sourceSize, int size, void* record) {

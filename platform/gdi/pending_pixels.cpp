@@ -27,6 +27,7 @@ std::optional<PendingPixels> PendingPixels::Take(const DibFormat& format,
 
 void PendingPixels::Convert(Surface& target) const {
   DecodeIndexedBits(format_, Bits(), indexPixels_, target);
+  GiveBackEmbeddedPages(view_);
 }
 
 }  // namespace win16

@@ -1,8 +1,9 @@
 // The pixels of a device bitmap made from indexed, uncompressed DIB bits, kept unconverted
-// until the bitmap is first selected into a context, which every use of its pixels needs. Once each
+// until the bitmap is selected into a context, which every use of its pixels needs. Once each
 // colour index's device pixel is known, converting needs nothing of the context it was made in, so
 // it can wait: a picture converted only when shown costs nothing before, and a bitmap never shown
-// is never converted at all.
+// is never converted at all. Bits in the embedded files can be converted again at each selection,
+// so a picture shown now and then holds no memory in between.
 #pragma once
 
 #include <array>
@@ -27,8 +28,12 @@ class PendingPixels {
   static std::optional<PendingPixels> Take(const DibFormat& format, std::span<const BYTE> bits,
                                            DeviceColors& colors);
 
-  // Converts the bits into `target`, a bitmap made as ContentsBeforeDecoding asks.
+  // Converts the bits into `target`, a bitmap made as ContentsBeforeDecoding asks. Bits in the
+  // embedded files are given back to the program's file afterwards.
   void Convert(Surface& target) const;
+  // Whether the bits stay readable at no cost of memory (in the embedded files), so that the
+  // pixels made from them may be dropped and made again.
+  bool Rereadable() const { return copy_.empty(); }
 
  private:
   PendingPixels(const DibFormat& format, std::array<DWORD, 256> indexPixels)

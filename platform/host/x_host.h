@@ -7,8 +7,8 @@
 #include <deque>
 #include <memory>
 
+#include "core/areas.h"
 #include "core/host.h"
-#include "host/changed_areas.h"
 #include "host/x_keys.h"
 #include "host/x_placement.h"
 #include "host/x_present.h"
@@ -47,7 +47,7 @@ class XHost final : public Host {
   XKeyboard keyboard_;
   Placement placement_;
   int signals_ = -1;  // a signalfd for SIGTERM and SIGINT
-  ChangedAreas changed_;
+  AreaSet changed_;
   std::array<RGBQUAD, 256> shownPalette_{};
   std::deque<HostEvent> pending_;
   std::optional<POINT> pointer_;

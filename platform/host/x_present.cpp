@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/changed_areas.h"
+#include "core/areas.h"
 
 namespace win16 {
 namespace {
@@ -91,26 +91,29 @@ std::optional<std::pair<int, int>> LitColumns(const Surface& screen, const Pixel
   return std::pair{first, end - 1};
 }
 
-// The pages of `area`'s rows that read as zero without being looked at: black, where zero is.
-KnownZeroPages BlackPages(const Surface& screen, const PixelTable& table, const RECT& area) {
-  if (screen.Indexed() && !table.dark[0]) return {};
-  const std::size_t first = static_cast<std::size_t>(area.top) * screen.pitch;
-  return screen.pixels.ZeroPages(first,
-                                 static_cast<std::size_t>(area.bottom) * screen.pitch - first);
-}
-
-// The smallest rectangle inside `area` outside which every pixel is black.
-std::optional<RECT> LitBox(const Surface& screen, const PixelTable& table, const RECT& area) {
-  const KnownZeroPages black = BlackPages(screen, table, area);
-  const auto span = static_cast<std::size_t>(area.right - area.left) * screen.bytesPerPixel;
-  std::optional<RECT> box;
-  for (int y = area.top; y < area.bottom; ++y) {
-    if (black.Covers(screen.Row(y) + area.left * screen.bytesPerPixel, span)) continue;
-    const auto lit = LitColumns(screen, table, y, area.left, area.right);
+// The rows of `part` scanned for what is not black, grown into `box`.
+void GrowByLitRows(const Surface& screen, const PixelTable& table, const RECT& part,
+                   std::optional<RECT>& box) {
+  for (int y = part.top; y < part.bottom; ++y) {
+    const auto lit = LitColumns(screen, table, y, part.left, part.right);
     if (!lit) continue;
     const RECT row{static_cast<SHORT>(lit->first), static_cast<SHORT>(y),
                    static_cast<SHORT>(lit->second + 1), static_cast<SHORT>(y + 1)};
     box = box ? BoundingBox(*box, row) : row;
+  }
+}
+
+// The smallest rectangle inside `area` outside which every pixel is black. Where zero is black
+// only the screen's lit areas are looked at: the rest is zero.
+std::optional<RECT> LitBox(const Surface& screen, const PixelTable& table, const RECT& area) {
+  std::optional<RECT> box;
+  if (screen.Indexed() && !table.dark[0]) {
+    GrowByLitRows(screen, table, area, box);
+    return box;
+  }
+  for (const RECT& lit : screen.lit.Areas()) {
+    const RECT part = Intersection(lit, area);
+    if (!IsEmpty(part)) GrowByLitRows(screen, table, part, box);
   }
   return box;
 }
