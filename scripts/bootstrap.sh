@@ -11,7 +11,7 @@ packages=(
   xvfb xdotool x11-apps x11-utils imagemagick
   x11-xserver-utils xserver-xephyr xserver-xorg-video-dummy openbox icewm
   man-db desktop-file-utils xautolock
-  libjpeg62-turbo-dev libwebp-dev libexif-dev libimagequant-dev
+  libjpeg62-turbo-dev libwebp-dev libexif-dev
 )
 
 missing=()
