@@ -7,6 +7,7 @@
 
 #include "core/context.h"
 #include "host/backends.h"
+#include "host/headless/script.h"
 
 namespace win16 {
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/context.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 
 namespace win16 {
 

@@ -1,7 +1,7 @@
 // The headless script reader: arbitrary bytes as a script.
 #include <string_view>
 
-#include "host/script.h"
+#include "host/headless/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   static_cast<void>(

@@ -1,6 +1,6 @@
 // The narrow boundary between the platform and a display backend: the screen surface, "present
-// this rectangle", "next event, or wait until this time", and the clock. The headless and the
-// SDL2 backends implement it; nothing above this boundary asks which one runs.
+// this rectangle", "next event, or wait until this time", and the clock. The backends in
+// host/ implement it (headless, X, SDL2); nothing above this boundary asks which one runs.
 #pragma once
 
 #include <filesystem>

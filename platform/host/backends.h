@@ -8,9 +8,10 @@
 
 #include "core/edge_error.h"
 #include "core/host.h"
-#include "host/script.h"
 
 namespace win16 {
+
+struct Script;  // host/headless/script.h
 
 struct ScreenFormat {
   int width;

@@ -20,6 +20,7 @@
 #include "core/edge_error.h"
 #include "core/program_name.h"
 #include "host/backends.h"
+#include "host/headless/script.h"
 #include "host/program_folder.h"
 #include "startup/instance_lock.h"
 #include "startup/module_info.h"

@@ -6,7 +6,7 @@
 
 #include "display/module_pictures.h"
 #include "host/png_image.h"
-#include "host/x_monitors.h"
+#include "host/x/x_monitors.h"
 #include "win16/types.h"
 
 namespace win16 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
 

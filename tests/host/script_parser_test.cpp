@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/script.h"
+#include "host/headless/script.h"
 #include "win16/messages.h"
 
 namespace win16 {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "core/context.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "host/png_image.h"
 #include "support/golden.h"
 #include "support/temp_dir.h"

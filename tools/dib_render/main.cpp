@@ -13,7 +13,7 @@
 
 #include "core/context.h"
 #include "gdi/dib_header.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "host/png_image.h"
 #include "win16/windows.h"
 

@@ -1,4 +1,4 @@
-#include "host/x_keys.h"
+#include "host/x/x_keys.h"
 
 #include <array>
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/backends.h"
+#include "host/headless/script.h"
 
 namespace win16 {
 

@@ -1,4 +1,4 @@
-#include "host/x_present.h"
+#include "host/x/x_present.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/program_folder.h"
-#include "host/sdl_module.h"
+#include "host/sdl/sdl_module.h"
 
 namespace win16 {
 namespace {

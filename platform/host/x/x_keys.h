@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/key_names.h"
-#include "host/x_display.h"
+#include "host/x/x_display.h"
 
 namespace win16 {
 

@@ -1,4 +1,4 @@
-#include "host/script.h"
+#include "host/headless/script.h"
 
 #include <algorithm>
 #include <array>

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "core/surface.h"
-#include "host/x_display.h"
-#include "host/x_placement.h"
+#include "host/x/x_display.h"
+#include "host/x/x_placement.h"
 
 namespace win16 {
 

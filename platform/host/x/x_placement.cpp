@@ -1,4 +1,4 @@
-#include "host/x_placement.h"
+#include "host/x/x_placement.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "host/x_host.h"
+#include "host/x/x_host.h"
 
 #include <poll.h>
 #include <signal.h>

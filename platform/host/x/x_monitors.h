@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/x_display.h"
+#include "host/x/x_display.h"
 
 namespace win16 {
 

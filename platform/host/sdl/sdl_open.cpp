@@ -6,8 +6,8 @@
 
 #include "core/edge_error.h"
 #include "host/display_lost.h"
-#include "host/sdl_host.h"
-#include "host/sdl_module.h"
+#include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_module.h"
 
 namespace win16 {
 namespace {

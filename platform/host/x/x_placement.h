@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "host/x_monitors.h"
+#include "host/x/x_monitors.h"
 #include "win16/types.h"
 
 namespace win16 {

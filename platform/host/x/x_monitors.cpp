@@ -1,4 +1,4 @@
-#include "host/x_monitors.h"
+#include "host/x/x_monitors.h"
 
 #include <xcb/randr.h>
 #include <xcb/xinerama.h>

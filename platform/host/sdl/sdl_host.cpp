@@ -1,10 +1,10 @@
-#include "host/sdl_host.h"
+#include "host/sdl/sdl_host.h"
 
 #include <algorithm>
 
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
-#include "host/sdl_keys.h"
+#include "host/sdl/sdl_keys.h"
 
 namespace win16 {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/x_display.h"
+#include "host/x/x_display.h"
 
 #include <bit>
 #include <cstdio>

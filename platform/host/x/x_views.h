@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/x_display.h"
-#include "host/x_monitors.h"
+#include "host/x/x_display.h"
+#include "host/x/x_monitors.h"
 
 namespace win16 {
 

@@ -9,10 +9,10 @@
 
 #include "core/areas.h"
 #include "core/host.h"
-#include "host/x_keys.h"
-#include "host/x_placement.h"
-#include "host/x_present.h"
-#include "host/x_views.h"
+#include "host/x/x_keys.h"
+#include "host/x/x_placement.h"
+#include "host/x/x_present.h"
+#include "host/x/x_views.h"
 
 namespace win16 {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "core/host.h"
-#include "host/sdl_present.h"
-#include "host/sdl_views.h"
+#include "host/sdl/sdl_present.h"
+#include "host/sdl/sdl_views.h"
 
 namespace win16 {
 

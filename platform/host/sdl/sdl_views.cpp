@@ -1,9 +1,9 @@
-#include "host/sdl_views.h"
+#include "host/sdl/sdl_views.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "host/sdl_present.h"
+#include "host/sdl/sdl_present.h"
 
 namespace win16 {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/x_views.h"
+#include "host/x/x_views.h"
 
 #include <xcb/randr.h>
 

@@ -1,7 +1,7 @@
 // Making the xcb host: the connection, the views, and the screen's size from them.
 #include "core/edge_error.h"
 #include "host/backends.h"
-#include "host/x_host.h"
+#include "host/x/x_host.h"
 
 namespace win16 {
 namespace {

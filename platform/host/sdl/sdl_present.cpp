@@ -1,4 +1,4 @@
-#include "host/sdl_present.h"
+#include "host/sdl/sdl_present.h"
 
 #include <algorithm>
 #include <array>
