@@ -56,6 +56,8 @@ class XHost final : public Host {
   bool showing_ = false;
   bool needsWholeRedraw_ = true;
   bool gone_ = false;  // the screen's window was destroyed
+  // Once the screen shows, the program has started: what starting alone read goes.
+  bool startupPagesGivenBack_ = false;
 };
 
 }  // namespace win16

@@ -15,6 +15,9 @@
 namespace win16 {
 namespace {
 
+// The most pixels converted and sent in one piece: 128 KB of shared memory.
+constexpr int kStripPixels = 32 * 1024;
+
 bool ServerHasSharedMemory(xcb_connection_t* connection) {
   const xcb_query_extension_reply_t* data = xcb_get_extension_data(connection, &xcb_shm_id);
   return data != nullptr && data->present;
@@ -128,6 +131,24 @@ std::vector<RECT> Around(const RECT& area, const RECT& inner) {
   };
   std::erase_if(bands, [](const RECT& band) { return IsEmpty(band); });
   return bands;
+}
+
+// The pixels of one strip, converted to the server's pixels into `pixels`, a row after another.
+void ConvertStrip(const Surface& screen, const PixelTable& table, const RECT& strip,
+                  std::uint32_t* pixels) {
+  const int width = strip.right - strip.left;
+  if (screen.Indexed()) {
+    ConvertIndexedArea(screen, strip, table.values, reinterpret_cast<BYTE*>(pixels), width * 4);
+    return;
+  }
+  const int bytes = screen.bytesPerPixel;
+  for (int row = 0; row < strip.bottom - strip.top; ++row) {
+    const BYTE* source = screen.Row(strip.top + row) + strip.left * bytes;
+    std::uint32_t* target = pixels + static_cast<std::size_t>(row) * width;
+    for (int column = 0; column < width; ++column, source += bytes) {
+      target[column] = table.Of(source);
+    }
+  }
 }
 
 XArea Moved(const RECT& area, POINT by) {
@@ -261,24 +282,19 @@ void XPresenter::DrawWhole(const Surface& screen, const RECT& area, xcb_window_t
     FillBlack(window, Moved(band, at));
   }
   if (!lit) return;
+  // A strip of rows at a time through one small buffer: the server has read each before the
+  // next is written, and the buffer stays a fraction of a picture's size.
   const int width = lit->right - lit->left;
-  const int height = lit->bottom - lit->top;
-  std::uint32_t* pixels = buffer_.Reserve(static_cast<std::size_t>(width) * height);
+  const int rowsAtOnce = std::clamp(kStripPixels / width, 1, lit->bottom - lit->top);
+  std::uint32_t* pixels = buffer_.Reserve(static_cast<std::size_t>(width) * rowsAtOnce);
   if (pixels == nullptr) return;
-  if (screen.Indexed()) {
-    ConvertIndexedArea(screen, *lit, table.values, reinterpret_cast<BYTE*>(pixels), width * 4);
-  } else {
-    const int bytes = screen.bytesPerPixel;
-    for (int row = 0; row < height; ++row) {
-      const BYTE* source = screen.Row(lit->top + row) + lit->left * bytes;
-      std::uint32_t* target = pixels + static_cast<std::size_t>(row) * width;
-      for (int column = 0; column < width; ++column, source += bytes) {
-        target[column] = table.Of(source);
-      }
-    }
+  for (int top = lit->top; top < lit->bottom; top += rowsAtOnce) {
+    const RECT strip{lit->left, static_cast<SHORT>(top), lit->right,
+                     static_cast<SHORT>(std::min<int>(top + rowsAtOnce, lit->bottom))};
+    ConvertStrip(screen, table, strip, pixels);
+    const XArea to = Moved(strip, at);
+    buffer_.Send(window, gc_, to.x, to.y, to.width, to.height);
   }
-  const XArea to = Moved(*lit, at);
-  buffer_.Send(window, gc_, to.x, to.y, width, height);
 }
 
 // Each window pixel is the mean of the screen pixels under it.
