@@ -99,6 +99,14 @@ void Bitmap::Unselected() {
   if (pending_) pixels_.reset();
 }
 
+bool Bitmap::CopiesFromBits() const {
+  return !pixels_ && pending_ && pending_->Rereadable() && pending_->ConvertsParts(width_, height_);
+}
+
+void Bitmap::CopyPart(Surface& target, const Box& part, POINT source) const {
+  pending_->ConvertPart(target, part, source);
+}
+
 namespace {
 
 bool FitsInMemory(int width, int height, int bitsPerPixel) {
@@ -127,6 +135,17 @@ HBITMAP NewPendingBitmap(int width, int height, SurfaceContents contents, Pendin
 Surface& TargetSurface(const DeviceContext& dc) {
   if (dc.kind == DcKind::Display) return Ctx().host->Screen();
   return FindGdiObject<Bitmap>(dc.bitmap)->Pixels();
+}
+
+int TargetBitsPerPixel(const DeviceContext& dc) {
+  if (dc.kind == DcKind::Display) return Ctx().host->Screen().bitsPerPixel;
+  return FindGdiObject<Bitmap>(dc.bitmap)->bitsPerPixel();
+}
+
+const Bitmap* BitmapCopyingFromBits(const DeviceContext& dc) {
+  if (dc.kind != DcKind::Memory) return nullptr;
+  const Bitmap* bitmap = FindGdiObject<Bitmap>(dc.bitmap);
+  return bitmap != nullptr && bitmap->CopiesFromBits() ? bitmap : nullptr;
 }
 
 void LeaveContext(HBITMAP bitmap) {

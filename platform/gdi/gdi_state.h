@@ -10,6 +10,7 @@
 #include "core/context.h"
 #include "core/handles.h"
 #include "core/surface.h"
+#include "gdi/box.h"
 #include "gdi/display_dc.h"
 #include "gdi/ico_file.h"
 #include "gdi/mapping.h"
@@ -67,6 +68,12 @@ class Bitmap {
   const Surface& Read();
   // The bitmap left the context it was selected into: pixels that can be made again go.
   void Unselected();
+  // Whether the bitmap has no pixels and copies straight from its bits (see CopyPart), which
+  // selecting it then need not make.
+  bool CopiesFromBits() const;
+  // Copies the part of the bitmap from `source` on into `part` of `target`, of the bitmap's
+  // format, straight from its bits, as CopiesFromBits allows.
+  void CopyPart(Surface& target, const Box& part, POINT source) const;
 
  private:
   int width_;
@@ -156,6 +163,10 @@ inline DeviceContext* FindDC(HDC dc) {
 Surface& TargetSurface(const DeviceContext& dc);
 // The same, to read from.
 const Surface& SourceSurface(const DeviceContext& dc);
+// The bits a pixel of the context's surface has, without making any pixels.
+int TargetBitsPerPixel(const DeviceContext& dc);
+// The bitmap of a memory context that copies straight from its bits, or null.
+const Bitmap* BitmapCopyingFromBits(const DeviceContext& dc);
 // `bitmap` is no longer selected into a memory context.
 void LeaveContext(HBITMAP bitmap);
 

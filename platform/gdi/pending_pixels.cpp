@@ -30,4 +30,9 @@ void PendingPixels::Convert(Surface& target) const {
   GiveBackEmbeddedPages(view_);
 }
 
+void PendingPixels::ConvertPart(Surface& target, const Box& part, POINT source) const {
+  DecodeIndexedPart(format_, Bits(), indexPixels_, target, part, source);
+  GiveBackEmbeddedPages(view_);
+}
+
 }  // namespace win16

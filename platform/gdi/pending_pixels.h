@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/surface.h"
+#include "gdi/box.h"
 #include "gdi/dib_colors.h"
 #include "gdi/dib_header.h"
 
@@ -34,6 +35,15 @@ class PendingPixels {
   // Whether the bits stay readable at no cost of memory (in the embedded files), so that the
   // pixels made from them may be dropped and made again.
   bool Rereadable() const { return copy_.empty(); }
+  // Whether a part of a bitmap of this size converts straight into another surface: 8-bit bits
+  // of the bitmap's own size.
+  bool ConvertsParts(int width, int height) const {
+    return format_.bitsPerPixel == 8 && format_.size.width == width &&
+           format_.size.height == height;
+  }
+  // Converts the part of the bitmap from `source` on straight into `part` of `target`, as
+  // ConvertsParts allows; bits in the embedded files are given back afterwards.
+  void ConvertPart(Surface& target, const Box& part, POINT source) const;
 
  private:
   PendingPixels(const DibFormat& format, std::array<DWORD, 256> indexPixels)
