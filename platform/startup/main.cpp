@@ -2,6 +2,7 @@
 // instances, and runs SaverMain with the module's command line. Its result is the exit status.
 #include <fcntl.h>
 #include <malloc.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include "startup/module_info.h"
 #include "startup/options.h"
 #include "startup/resource_overlay.h"
+#include "user/input.h"
 #include "win16/windows.h"
 
 namespace win16 {
@@ -109,11 +111,40 @@ std::unique_ptr<Host> MakeUnseenHost() {
   return MakeHeadlessHost(kHeadlessDefaultScreen, 0, Script{});
 }
 
-void SayPreviousInstanceRuns(const std::string& display, InstanceMode mode) {
+void SayPreviousInstanceRuns(const std::string& display) {
   std::cerr << ProgramName() << ": saver mode: another instance already runs on the display "
-            << display
-            << (mode == InstanceMode::Saver ? " in saver mode" : " in configuration mode")
-            << "; this one ends\n";
+            << display << " in saver mode; this one ends\n";
+}
+
+// The record of the module's instances on the display: a selection on X, lock files elsewhere.
+// A lock folder that is not the user's own is named, and the instance runs as if alone: a lock
+// that others can keep from starting would be none.
+std::unique_ptr<InstanceRecord> JoinInstances(const StartupRequest& request,
+                                              const std::string& display,
+                                              const std::string& moduleName, InstanceMode mode) {
+  if (request.xWindow || IsSet(std::getenv("DISPLAY"))) {
+    const std::size_t window = display.find('/');
+    return JoinXInstances(moduleName, window == std::string::npos ? "" : display.substr(window),
+                          mode);
+  }
+  const std::filesystem::path folder = InstanceLockDirectory();
+  if (EdgeResult<void> usable = PrepareInstanceLockDirectory(folder); !usable) {
+    std::cerr << ProgramName() << ": " << usable.error().Line()
+              << "; other instances are not looked for\n";
+    return nullptr;
+  }
+  return std::make_unique<InstanceLock>(folder, moduleName, display, mode);
+}
+
+// A program asked to end by a signal ends as killed by it, once it has cleaned up: a launcher
+// then tells it from an unlock, whose status is 0.
+void EndAsKilledBy(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);
 }
 
 const char* LookUpEnvironment(const char* name) {
@@ -137,17 +168,12 @@ int Run(const StartupRequest& request, const ModuleDefinition& module) {
 
   const bool saverMode = RunsSaverMode(request);
   const std::optional<std::string> display = InstanceDisplay(request, *settings, LookUpEnvironment);
-  const std::filesystem::path lockDirectory = InstanceLockDirectory();
-  if (EdgeResult<void> usable = PrepareInstanceLockDirectory(lockDirectory); !usable) {
-    return HostError(usable.error());
-  }
-  std::optional<InstanceLock> instances;
-  if (display) {
-    instances.emplace(lockDirectory, module.moduleName, *display,
-                      saverMode ? InstanceMode::Saver : InstanceMode::Configuration);
-  }
+  const std::unique_ptr<InstanceRecord> instances =
+      display ? JoinInstances(request, *display, module.moduleName,
+                              saverMode ? InstanceMode::Saver : InstanceMode::Configuration)
+              : nullptr;
   const bool previousRuns = instances && instances->OtherInstanceRuns();
-  if (previousRuns && saverMode) SayPreviousInstanceRuns(*display, instances->OtherInstanceMode());
+  if (previousRuns && saverMode) SayPreviousInstanceRuns(*display);
   EdgeResult<std::unique_ptr<Host>> host = previousRuns && saverMode
                                                ? EdgeResult<std::unique_ptr<Host>>(MakeUnseenHost())
                                                : MakeHost(request, *settings);
@@ -164,7 +190,9 @@ int Run(const StartupRequest& request, const ModuleDefinition& module) {
   std::vector<char> commandLine(request.commandLine.begin(), request.commandLine.end());
   commandLine.push_back('\0');
   WORD exitValue = SaverMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
+  const int signal = TerminatingSignal();
   StopPlatform();
+  if (signal != 0) EndAsKilledBy(signal);
   return exitValue;
 }
 

@@ -22,6 +22,10 @@ class SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
+// SDL turns SIGTERM and SIGINT into SDL_QUIT without saying which came. The session puts a
+// handler in front of SDL's that notes the signal; this is the last one noted, 0 for none.
+int NotedTerminatingSignal();
+
 class SdlHost final : public Host {
  public:
   SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views);
