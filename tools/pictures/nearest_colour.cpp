@@ -4,17 +4,27 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <tuple>
 
 NearestColour::NearestColour(std::span<const std::array<float, 3>> colours)
-    : index_(colours.size()), place_(colours.size()) {
-  std::iota(index_.begin(), index_.end(), std::size_t{0});
-  std::stable_sort(index_.begin(), index_.end(),
-                   [&](std::size_t a, std::size_t b) { return colours[a][1] < colours[b][1]; });
-  for (std::size_t i = 0; i < index_.size(); ++i) place_[index_[i]] = i;
-  for (std::size_t i : index_) {
-    r_.push_back(colours[i][0]);
-    g_.push_back(colours[i][1]);
-    b_.push_back(colours[i][2]);
+    : place_(colours.size()) {
+  // In order of green, then red, blue and index; of equal colours only the first is kept, as
+  // the others can never be nearer.
+  std::vector<std::size_t> order(colours.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  auto key = [&](std::size_t i) {
+    return std::tuple(colours[i][1], colours[i][0], colours[i][2], i);
+  };
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+  for (std::size_t i : order) {
+    if (index_.empty() || colours[index_.back()] != colours[i]) {
+      index_.push_back(i);
+      r_.push_back(colours[i][0]);
+      g_.push_back(colours[i][1]);
+      b_.push_back(colours[i][2]);
+    }
+    place_[i] = index_.size() - 1;
   }
   for (int level = 0; level <= 256; ++level) {
     start_[std::size_t(level)] =

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-// The colours in order of green: a search starts at the wanted green and stops on each side as
-// soon as green alone is farther than the best found, so that it looks at a few colours of
+// The distinct colours in order of green: a search starts at the wanted green and stops on each
+// side as soon as green alone is farther than the best found, so that it looks at a few colours of
 // hundreds.
 class NearestColour {
  public:
@@ -19,7 +19,7 @@ class NearestColour {
 
  private:
   std::vector<std::size_t> index_;
-  std::vector<std::size_t> place_;  // where each colour given lies in the green order
+  std::vector<std::size_t> place_;  // where each colour given (or its first twin) lies in it
   std::vector<float> r_, g_, b_;
   std::array<std::size_t, 257> start_{};  // the first colour of green at least each level
 };
