@@ -8,11 +8,19 @@ packages=(
   libsdl2-dev libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xinerama0-dev
   libfreetype-dev libpng-dev fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   xvfb xdotool x11-apps x11-utils imagemagick
   x11-xserver-utils xserver-xephyr xserver-xorg-video-dummy openbox icewm
-  man-db desktop-file-utils xautolock
+  man-db desktop-file-utils xautolock time
+  libwayland-dev wayland-protocols sway swayidle wtype grim
   libjpeg62-turbo-dev libwebp-dev libexif-dev
 )
+
+# sway refuses to run as root: the Wayland tests run it as this unprivileged user.
+test_user=brindlemark-test
+if [ "$(id -u)" -eq 0 ] && ! getent passwd "$test_user" >/dev/null; then
+  useradd --system --no-create-home --shell /usr/sbin/nologin "$test_user"
+fi
 
 missing=()
 for package in "${packages[@]}"; do

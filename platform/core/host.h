@@ -1,6 +1,7 @@
 // The narrow boundary between the platform and a display backend: the screen surface, "present
 // this rectangle", "next event, or wait until this time", and the clock. The backends in
-// host/ implement it (headless, X, SDL2); nothing above this boundary asks which one runs.
+// host/ implement it (headless, X, Wayland, SDL2); nothing above this boundary asks which one
+// runs.
 #pragma once
 
 #include <filesystem>
@@ -33,6 +34,9 @@ struct HostEvent {
   WORD virtualKey = 0;
   WORD repeat = 1;
   BYTE character = 0;
+  // KeyDown: the press typed a character the platform's character set has no byte for, so it
+  // types nothing (an edit field beeps).
+  bool characterRefused = false;
   POINT point{};
   MouseButton button = MouseButton::Left;
   HWND window = 0;

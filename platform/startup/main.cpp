@@ -93,14 +93,16 @@ bool IsSet(const char* value) {
   return value != nullptr && *value != '\0';
 }
 
-// Saver mode on X goes through xcb, which covers every monitor and takes the input itself;
-// SDL serves the dialog, Wayland and a screen in a window of its own size.
+// Saver mode goes through a host of its own that covers every monitor and takes the input: on
+// Wayland whenever WAYLAND_DISPLAY names one (an X grab under XWayland would hold X clients
+// only), else through xcb on X. SDL serves the dialog and a screen in a window of its own size.
 EdgeResult<std::unique_ptr<Host>> MakeHost(const StartupRequest& request,
                                            const HostSettings& settings) {
   if (request.xWindow) return MakeXHostInWindow(*request.xWindow);
   if (settings.display == DisplayKind::Headless) return MakeHeadless(settings);
-  if (RunsSaverMode(request) && !settings.screen && IsSet(std::getenv("DISPLAY"))) {
-    return MakeXSaverHost();
+  if (RunsSaverMode(request) && !settings.screen) {
+    if (IsSet(std::getenv("WAYLAND_DISPLAY"))) return MakeWaylandSaverHost();
+    if (IsSet(std::getenv("DISPLAY"))) return MakeXSaverHost();
   }
   return MakeSdlHost(settings.screen);
 }
@@ -116,13 +118,13 @@ void SayPreviousInstanceRuns(const std::string& display) {
             << display << " in saver mode; this one ends\n";
 }
 
-// The record of the module's instances on the display: a selection on X, lock files elsewhere.
-// A lock folder that is not the user's own is named, and the instance runs as if alone: a lock
-// that others can keep from starting would be none.
+// The record of the module's instances on the display: a selection on X, lock files elsewhere
+// (Wayland, which wins where both are set). A lock folder that is not the user's own is named,
+// and the instance runs as if alone: a lock that others can keep from starting would be none.
 std::unique_ptr<InstanceRecord> JoinInstances(const StartupRequest& request,
                                               const std::string& display,
                                               const std::string& moduleName, InstanceMode mode) {
-  if (request.xWindow || IsSet(std::getenv("DISPLAY"))) {
+  if (request.xWindow || !display.starts_with("wayland:")) {
     const std::size_t window = display.find('/');
     return JoinXInstances(moduleName, window == std::string::npos ? "" : display.substr(window),
                           mode);
@@ -151,17 +153,18 @@ const char* LookUpEnvironment(const char* name) {
   return std::getenv(name);
 }
 
-// The module with the user's resources in place of its own where the overlay has them. Each
-// program has its own overlay folder, named after the program.
-ResourceOverlay ModuleWithOverlay(const std::string& program) {
+// The module with the user's pictures in place of its own where the overlay has them, each
+// within `screen` when given. Each program has its own overlay folder, named after the program.
+ResourceOverlay ModuleWithOverlay(const std::string& program, std::optional<DibSize> screen) {
   ResourceOverlay overlay =
-      ReadResourceOverlay(TheModule(), OverlayFolder(LookUpEnvironment, program));
+      ReadResourceOverlay(TheModule(), OverlayFolder(LookUpEnvironment, program), screen);
   for (const std::string& notice : overlay.notices)
     std::cerr << ProgramName() << ": " << notice << '\n';
   return overlay;
 }
 
-int Run(const StartupRequest& request, const ModuleDefinition& module) {
+int Run(const StartupRequest& request, const std::string& program) {
+  const ModuleDefinition& module = TheModule();
   EdgeResult<HostSettings> settings = ReadHostSettings(LookUpEnvironment);
   if (!settings) return HostError(settings.error());
   UseCpuPath(settings->cpuPath);
@@ -178,10 +181,13 @@ int Run(const StartupRequest& request, const ModuleDefinition& module) {
                                                ? EdgeResult<std::unique_ptr<Host>>(MakeUnseenHost())
                                                : MakeHost(request, *settings);
   if (!host) return HostError(host.error());
+  // The pictures are read once the screen's size is known: none larger is ever shown.
+  const Surface& screen = (*host)->Screen();
+  ResourceOverlay overlay = ModuleWithOverlay(program, DibSize{screen.width, screen.height});
 
   // Help files are looked for beside the program, then in the help directory.
   HINSTANCE instance = StartPlatform(
-      std::move(*host), module,
+      std::move(*host), overlay.module,
       PlatformOptions{settings->profileDirectory, {ProgramFolder(), settings->helpDirectory}});
   for (const FaultSetting& fault : settings->faults) {
     Ctx().faults.Inject(fault.fault, fault.succeedFirst, fault.failTimes);
@@ -208,7 +214,7 @@ int main(int argc, char** argv) {
   std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "";
   switch (request.action) {
     case StartupAction::ModuleInfo: {
-      ResourceOverlay overlay = ModuleWithOverlay(program);
+      ResourceOverlay overlay = ModuleWithOverlay(program, std::nullopt);
       PrintModuleInfo(std::cout, overlay.module, PictureSetInUse(overlay));
       return 0;
     }
@@ -224,8 +230,7 @@ int main(int argc, char** argv) {
   // Wherever memory runs out outside the platform's own failure paths (a huge script, the
   // host's buffers), the run ends with one line rather than an abort.
   try {
-    ResourceOverlay overlay = ModuleWithOverlay(program);
-    return Run(request, overlay.module);
+    return Run(request, program);
   } catch (const std::bad_alloc&) {
     return HostError(EdgeError{program, "", "not enough memory"});
   }

@@ -219,6 +219,9 @@ EdgeResult<HostSettings> ReadHostSettings(EnvironmentLookup lookup) {
 std::optional<std::string> InstanceDisplay(const StartupRequest& request,
                                            const HostSettings& settings, EnvironmentLookup lookup) {
   if (settings.display == DisplayKind::Headless && !request.xWindow) return std::nullopt;
+  // Where both are set the saver shows on Wayland, so instances meet there.
+  const char* wayland = lookup("WAYLAND_DISPLAY");
+  if (IsSet(wayland) && !request.xWindow) return std::string("wayland:") + wayland;
   const char* x = lookup("DISPLAY");
   if (IsSet(x) || request.xWindow) {
     const std::string screen = XScreenName(IsSet(x) ? x : "");
@@ -228,8 +231,7 @@ std::optional<std::string> InstanceDisplay(const StartupRequest& request,
         *request.xWindow == "root" && IsSet(named) ? named : *request.xWindow;
     return screen + "/window-" + window;
   }
-  const char* wayland = lookup("WAYLAND_DISPLAY");
-  return std::string("wayland:") + (IsSet(wayland) ? wayland : "wayland-0");
+  return std::string("wayland:wayland-0");
 }
 
 }  // namespace win16

@@ -38,6 +38,10 @@ TEST(InstanceDisplay, NamesTheXScreenTheWindowOrTheWaylandDisplay) {
       {{"-root"}, {{"DISPLAY", ":1"}}, ":1.0/window-root"},
       {{"-root"}, {{"DISPLAY", ":1"}, {"XSCREENSAVER_WINDOW", "0x600002"}}, ":1.0/window-0x600002"},
       {{"/s"}, {{"WAYLAND_DISPLAY", "wayland-1"}}, "wayland:wayland-1"},
+      // Under XWayland both are set: the saver shows on Wayland, and the dialog meets it there.
+      {{"/s"}, {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-1"}}, "wayland:wayland-1"},
+      {{"/c"}, {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-1"}}, "wayland:wayland-1"},
+      {{"-root"}, {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-1"}}, ":1.0/window-root"},
       {{"/s"}, {{"DISPLAY", ":1"}, {"WIN16_DISPLAY", "headless"}}, std::nullopt},
       {{"/s"}, {}, std::nullopt},
   };

@@ -1,7 +1,9 @@
 #include "host/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "core/program_name.h"
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
 #include "host/sdl/sdl_keys.h"
@@ -99,10 +101,22 @@ void SdlHost::Flush() {
   changed_.Clear();
 }
 
+// A window SDL cannot draw into (on Wayland without a GPU context for it, say) is said once,
+// rather than its frames dropped without a word.
+void SdlHost::SayUndrawable(View& view) {
+  if (view.saidUndrawable) return;
+  view.saidUndrawable = true;
+  std::fprintf(stderr, "%s: the window \"%s\" cannot be drawn: SDL gives it no surface (%s)\n",
+               ProgramName(), SDL_GetWindowTitle(view.window.get()), SDL_GetError());
+}
+
 void SdlHost::Send(View& view, Sending what) {
   SDL_Window* window = view.window.get();
   SDL_Surface* target = SDL_GetWindowSurface(window);
-  if (target == nullptr) return;
+  if (target == nullptr) {
+    SayUndrawable(view);
+    return;
+  }
   std::vector<SDL_Rect> sent;
   if (view.kind == ViewKind::Cover) {
     if (view.needsWholeRedraw) {

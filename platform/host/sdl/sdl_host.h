@@ -44,6 +44,7 @@ class SdlHost final : public Host {
   enum class Sending { Whole, Changed };
   void Flush();
   bool NeedsFlush() const;
+  void SayUndrawable(View& view);
   void Send(View& view, Sending what);
   void Translate(const SDL_Event& event);
   void TranslateKeyDown(const SDL_KeyboardEvent& key);

@@ -12,37 +12,30 @@ constexpr int kBitsPerPixel = 8;
 constexpr int kSmallestWholeWidth = 640;
 constexpr int kSmallestWholeHeight = 480;
 
-// The X display's own messages name the display and the window; the edge error names the host.
-EdgeError XHostError(std::string message) {
-  return EdgeError{"X host", "", std::move(message)};
-}
-
 }  // namespace
 
 EdgeResult<std::unique_ptr<Host>> MakeXSaverHost() {
-  std::string error;
-  std::unique_ptr<XDisplay> display = XDisplay::Open(error);
-  if (!display) return XHostError(error);
-  std::unique_ptr<XViews> views = XSaverViews::Open(*display);
+  EdgeResult<std::unique_ptr<XDisplay>> display = XDisplay::Open();
+  if (!display) return display.error();
+  std::unique_ptr<XViews> views = XSaverViews::Open(**display);
   const XArea monitor = views->ScreenWindowArea();
   Surface screen(monitor.width, monitor.height, kBitsPerPixel);
   return std::unique_ptr<Host>(
-      std::make_unique<XHost>(std::move(display), std::move(views), std::move(screen)));
+      std::make_unique<XHost>(std::move(*display), std::move(views), std::move(screen)));
 }
 
 EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window) {
-  std::string error;
-  std::unique_ptr<XDisplay> display = XDisplay::Open(error);
-  if (!display) return XHostError(error);
-  std::unique_ptr<XViews> views = XForeignView::Open(*display, std::string(window), error);
-  if (!views) return XHostError(error);
-  XArea size = views->ScreenWindowArea();
+  EdgeResult<std::unique_ptr<XDisplay>> display = XDisplay::Open();
+  if (!display) return display.error();
+  EdgeResult<std::unique_ptr<XViews>> views = XForeignView::Open(**display, std::string(window));
+  if (!views) return views.error();
+  XArea size = (*views)->ScreenWindowArea();
   if (size.width < kSmallestWholeWidth || size.height < kSmallestWholeHeight) {
-    size = RootArea(*display);
+    size = RootArea(**display);
   }
   Surface screen(size.width, size.height, kBitsPerPixel);
   return std::unique_ptr<Host>(
-      std::make_unique<XHost>(std::move(display), std::move(views), std::move(screen)));
+      std::make_unique<XHost>(std::move(*display), std::move(*views), std::move(screen)));
 }
 
 }  // namespace win16
