@@ -13,7 +13,7 @@ packages=(
   x11-xserver-utils xserver-xephyr xserver-xorg-video-dummy openbox icewm
   man-db desktop-file-utils xautolock time
   libwayland-dev wayland-protocols sway swayidle wtype grim
-  libjpeg62-turbo-dev libwebp-dev libexif-dev libimagequant-dev
+  libjpeg62-turbo-dev libwebp-dev libexif-dev
   dpkg-dev debhelper lintian appstream libxml2-utils
   mate-screensaver-common gir1.2-matemenu-2.0 python3-gi
 )

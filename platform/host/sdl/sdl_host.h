@@ -60,7 +60,7 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlSession> session_;  // first, so that SDL ends after every window
   Surface screen_;
   ViewSet views_;
-  ChangedAreas changed_;
+  AreaSet changed_;
   std::array<RGBQUAD, 256> shownPalette_{};
   std::deque<HostEvent> pending_;
   // Where the platform last learnt the pointer is; a motion event to that same point (such as

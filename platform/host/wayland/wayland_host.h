@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/areas.h"
 #include "core/host.h"
-#include "host/changed_areas.h"
 #include "host/wayland/wayland_display.h"
 #include "host/wayland/wayland_seat.h"
 #include "host/wayland/wayland_views.h"
@@ -42,7 +42,7 @@ class WaylandHost final : public Host {
   Surface screen_;
   WaylandSeat seat_;
   int signals_ = -1;  // a signalfd for SIGTERM and SIGINT
-  ChangedAreas changed_;
+  AreaSet changed_;
   std::array<RGBQUAD, 256> shownPalette_{};
   std::deque<HostEvent> pending_;
   std::optional<POINT> pointer_;

@@ -7,6 +7,7 @@
 
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
+#include "host/startup_pages.h"
 #include "host/termination_signals.h"
 
 namespace win16 {
@@ -77,6 +78,10 @@ std::optional<HostEvent> XHost::NextEvent(std::optional<DWORD> deadline) {
     // Only a real wait presents: the queue also looks in for waiting input between messages,
     // while the window that will cover the screen may not have painted yet.
     Flush();
+    if (showing_ && !startupPagesGivenBack_) {
+      GiveBackStartupPages();
+      startupPagesGivenBack_ = true;
+    }
     Wait(KeepInput(timeout));
   }
 }

@@ -7,8 +7,8 @@
 #include <deque>
 #include <memory>
 
+#include "core/areas.h"
 #include "core/host.h"
-#include "host/changed_areas.h"
 #include "host/x/x_keys.h"
 #include "host/x/x_placement.h"
 #include "host/x/x_present.h"
@@ -48,7 +48,7 @@ class XHost final : public Host {
   XKeyboard keyboard_;
   Placement placement_;
   int signals_ = -1;  // a signalfd for SIGTERM and SIGINT
-  ChangedAreas changed_;
+  AreaSet changed_;
   std::array<RGBQUAD, 256> shownPalette_{};
   std::deque<HostEvent> pending_;
   std::optional<POINT> pointer_;
@@ -57,6 +57,8 @@ class XHost final : public Host {
   bool showing_ = false;
   bool needsWholeRedraw_ = true;
   bool gone_ = false;  // the screen's window was destroyed
+  // Once the screen shows, the program has started: what starting alone read goes.
+  bool startupPagesGivenBack_ = false;
 };
 
 }  // namespace win16
