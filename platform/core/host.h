@@ -92,6 +92,8 @@ class Host {
   virtual void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) = 0;
   // Shows or closes help: the desktop's viewer opens the file, or the request is kept.
   virtual void ShowHelp(const HelpRequest& request) = 0;
+  // Sounds the display's bell (MessageBeep).
+  virtual void Beep() = 0;
 };
 
 }  // namespace win16

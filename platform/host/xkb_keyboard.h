@@ -31,10 +31,6 @@ struct XkbModifierState {
   std::uint32_t lockedLayout = 0;
 };
 
-// The virtual key of a key that the platform's key codes do not name (a key without a key
-// symbol, a launcher key): the code the original platform's keyboard tables gave such keys.
-constexpr WORD kUnnamedVirtualKey = 0xFF;
-
 class XkbKeyboard {
  public:
   // A keyboard without a keymap yet; its compose table is that of the locale the environment

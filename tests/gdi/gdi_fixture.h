@@ -25,6 +25,7 @@ class RecordingHost final : public Host {
   void ShowPointer(bool) override {}
   void TopLevelWindowsChanged(std::span<const TopLevelWindow>) override {}
   void ShowHelp(const HelpRequest&) override {}
+  void Beep() override {}
 
   std::vector<RECT> presented;
 

@@ -30,6 +30,7 @@ class BusyHost final : public Host {
   void ShowPointer(bool) override {}
   void TopLevelWindowsChanged(std::span<const TopLevelWindow>) override {}
   void ShowHelp(const HelpRequest&) override {}
+  void Beep() override {}
 
   void Spend(DWORD milliseconds) { now_ += milliseconds; }
   std::deque<HostEvent> events;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <deque>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "core/host.h"
 #include "host/sdl/sdl_present.h"
 #include "host/sdl/sdl_views.h"
+#include "host/xkb_x11_keyboard.h"
 
 namespace win16 {
 
@@ -24,7 +26,9 @@ class SdlSession {
 
 class SdlHost final : public Host {
  public:
-  SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views);
+  // `keyboard` is the X server's, on X: the keys then go through it.
+  SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views,
+          std::unique_ptr<XkbX11Keyboard> keyboard);
   ~SdlHost() override;
 
   Surface& Screen() override { return screen_; }
@@ -35,6 +39,7 @@ class SdlHost final : public Host {
   void ShowPointer(bool visible) override;
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
   void ShowHelp(const HelpRequest& request) override;
+  void Beep() override;
 
  private:
   enum class Sending { Whole, Changed };
@@ -42,6 +47,7 @@ class SdlHost final : public Host {
   bool NeedsFlush() const;
   void Send(View& view, Sending what);
   void Translate(const SDL_Event& event);
+  void TranslateXKey(const SDL_SysWMmsg& message);
   void TranslateKeyDown(const SDL_KeyboardEvent& key);
   void TranslateKeyUp(const SDL_KeyboardEvent& key);
   void TranslateText(const char* text);
@@ -53,6 +59,7 @@ class SdlHost final : public Host {
   void Queue(HostEvent event) { pending_.push_back(event); }
 
   std::unique_ptr<SdlSession> session_;  // first, so that SDL ends after every window
+  std::unique_ptr<XkbX11Keyboard> keyboard_;
   Surface screen_;
   ViewSet views_;
   ChangedAreas changed_;

@@ -103,6 +103,19 @@ EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
   return std::make_unique<SdlSession>();
 }
 
+// On X the keys go through the server's XKB keyboard, on a connection of the host's own, as
+// they do in the lock, SDL handing over the X key events it gets; elsewhere SDL's keys serve.
+EdgeResult<std::unique_ptr<XkbX11Keyboard>> OpenKeyboard() {
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
+    return std::unique_ptr<XkbX11Keyboard>();
+  }
+  std::string error;
+  std::unique_ptr<XkbX11Keyboard> keyboard = XkbX11Keyboard::Connect(error);
+  if (!keyboard) return EdgeError{"display " + DisplayName(), "", error};
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  return keyboard;
+}
+
 EdgeResult<DesktopLayout> ReadLayout() {
   DesktopLayout layout{};
   const int displays = SDL_GetNumVideoDisplays();
@@ -125,19 +138,22 @@ std::unique_ptr<View> WholeScreenView(SdlWindow window, int width, int height) {
 EdgeResult<std::unique_ptr<Host>> OpenSdlHost(std::optional<ScreenFormat> format) {
   EdgeResult<std::unique_ptr<SdlSession>> session = OpenSession();
   if (!session) return session.error();
+  EdgeResult<std::unique_ptr<XkbX11Keyboard>> keyboard = OpenKeyboard();
+  if (!keyboard) return keyboard.error();
   if (format) {
     SdlWindow window(SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       format->width, format->height, SDL_WINDOW_SHOWN));
     if (!window) return DisplayError("a window cannot be opened on it");
     return std::make_unique<SdlHost>(
         std::move(*session), Surface(format->width, format->height, format->bitsPerPixel),
-        ViewSet(WholeScreenView(std::move(window), format->width, format->height)));
+        ViewSet(WholeScreenView(std::move(window), format->width, format->height)),
+        std::move(*keyboard));
   }
   EdgeResult<DesktopLayout> layout = ReadLayout();
   if (!layout) return layout.error();
   Surface screen(layout->primary.w, layout->primary.h, kDefaultBitsPerPixel);
   return std::make_unique<SdlHost>(std::move(*session), std::move(screen),
-                                   ViewSet(std::move(*layout)));
+                                   ViewSet(std::move(*layout)), std::move(*keyboard));
 }
 
 }  // namespace

@@ -43,14 +43,15 @@ Placement PlacementIn(const XViews& views, const Surface& screen) {
 
 }  // namespace
 
-XHost::XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, Surface screen)
+XHost::XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, Surface screen,
+             XKeyboard keyboard)
     : display_(std::move(display)),
       views_(std::move(views)),
       screen_(std::move(screen)),
       presenter_(*display_),
+      keyboard_(std::move(keyboard)),
       placement_(PlacementIn(*views_, screen_)),
       signals_(OpenSignals()) {
-  keyboard_.Load(*display_);
   xcb_flush(display_->connection());
 }
 
@@ -157,11 +158,16 @@ void XHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) {
   }
 }
 
+void XHost::Beep() {
+  keyboard_.Bell();
+}
+
 void XHost::ShowHelp(const HelpRequest& request) {
   if (request.action == HelpRequest::Action::ShowTopic) OpenWithDesktopViewer(request.file);
 }
 
 void XHost::Translate(const xcb_generic_event_t& event) {
+  if (keyboard_.Follow(event)) return;
   switch (event.response_type & 0x7F) {
     case 0:
       return;  // a request that failed, such as one to a window being destroyed: nothing to do
@@ -188,9 +194,6 @@ void XHost::Translate(const xcb_generic_event_t& event) {
     case XCB_EXPOSE:
       needsWholeRedraw_ = true;
       return;
-    case XCB_MAPPING_NOTIFY:
-      keyboard_.Load(*display_);
-      return;
     default:
       FollowViews(event);
       return;
@@ -214,12 +217,7 @@ void XHost::FollowViews(const xcb_generic_event_t& event) {
 
 void XHost::TranslateKey(const xcb_key_press_event_t& key, bool down) {
   if (!views_->OwnsInput()) return;
-  const std::optional<TypedKey> typed = keyboard_.Translate(key.detail, key.state);
-  if (!typed) return;
-  HostEvent event{.type = down ? HostEvent::Type::KeyDown : HostEvent::Type::KeyUp};
-  event.virtualKey = typed->virtualKey;
-  if (down) event.character = typed->character;
-  Queue(event);
+  for (const HostEvent& event : keyboard_.Translate(key, down)) Queue(event);
 }
 
 void XHost::TranslateMotion(int x, int y) {

@@ -17,6 +17,17 @@ EdgeError XHostError(std::string message) {
   return EdgeError{"X host", "", std::move(message)};
 }
 
+// The host with a screen of `size` shown in `views`, its keyboard the server's.
+EdgeResult<std::unique_ptr<Host>> HostOn(std::unique_ptr<XDisplay> display,
+                                         std::unique_ptr<XViews> views, XArea size) {
+  std::string error;
+  XKeyboard keyboard;
+  if (!keyboard.Load(*display, error)) return XHostError(error);
+  Surface screen(size.width, size.height, kBitsPerPixel);
+  return std::unique_ptr<Host>(std::make_unique<XHost>(std::move(display), std::move(views),
+                                                       std::move(screen), std::move(keyboard)));
+}
+
 }  // namespace
 
 EdgeResult<std::unique_ptr<Host>> MakeXSaverHost() {
@@ -26,9 +37,7 @@ EdgeResult<std::unique_ptr<Host>> MakeXSaverHost() {
   std::unique_ptr<XViews> views = XSaverViews::Open(*display, error);
   if (!views) return XHostError(error);
   const XArea monitor = views->ScreenWindowArea();
-  Surface screen(monitor.width, monitor.height, kBitsPerPixel);
-  return std::unique_ptr<Host>(
-      std::make_unique<XHost>(std::move(display), std::move(views), std::move(screen)));
+  return HostOn(std::move(display), std::move(views), monitor);
 }
 
 EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window) {
@@ -41,9 +50,7 @@ EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window) {
   if (size.width < kSmallestWholeWidth || size.height < kSmallestWholeHeight) {
     size = RootArea(*display);
   }
-  Surface screen(size.width, size.height, kBitsPerPixel);
-  return std::unique_ptr<Host>(
-      std::make_unique<XHost>(std::move(display), std::move(views), std::move(screen)));
+  return HostOn(std::move(display), std::move(views), size);
 }
 
 }  // namespace win16
