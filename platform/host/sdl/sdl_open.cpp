@@ -3,6 +3,8 @@
 #include <SDL_syswm.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "core/edge_error.h"
 #include "host/display_lost.h"
@@ -74,6 +76,25 @@ void HandleXErrors() {
 void HandleXErrors() {}
 #endif
 
+// On X the keys go through the server's XKB keyboard and the user's compose table (as they do
+// in the lock), SDL handing over the X key events it gets. Xlib's input method, which SDL
+// opens, would take dead keys and compose sequences out of those events and give back only
+// their result: it is opened with a compose table that holds nothing, and the variable that
+// names its table is set back for the keyboard's own.
+bool InitialiseVideo() {
+  const char* composeFile = std::getenv("XCOMPOSEFILE");
+  const std::optional<std::string> userComposeFile =
+      composeFile != nullptr ? std::optional<std::string>(composeFile) : std::nullopt;
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (userComposeFile) {
+    setenv("XCOMPOSEFILE", userComposeFile->c_str(), 1);
+  } else {
+    unsetenv("XCOMPOSEFILE");
+  }
+  return initialised;
+}
+
 EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
   // Shared-memory images instead of a software OpenGL stack: a tenth of the memory, and the
   // first frame three times sooner.
@@ -93,7 +114,8 @@ EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  const bool initialised = InitialiseVideo();
+  if (!initialised) {
     EdgeError error = DisplayError("cannot be opened");
     SDL_Quit();
     return error;
@@ -103,8 +125,8 @@ EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
   return std::make_unique<SdlSession>();
 }
 
-// On X the keys go through the server's XKB keyboard, on a connection of the host's own, as
-// they do in the lock, SDL handing over the X key events it gets; elsewhere SDL's keys serve.
+// On X the keys go through the server's XKB keyboard on a connection of the host's own;
+// elsewhere SDL's keys serve.
 EdgeResult<std::unique_ptr<XkbX11Keyboard>> OpenKeyboard() {
   if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
     return std::unique_ptr<XkbX11Keyboard>();
