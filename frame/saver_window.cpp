@@ -11,6 +11,8 @@ HWND SaverWindow;
 WORD ReferenceTaken;
 POINT ReferencePoint;
 WORD ClosePending;
+DWORD RetryPause;
+DWORD RetryAllowedAt;
 
 namespace {
 
@@ -69,6 +71,21 @@ void NudgeCursor() {
   SetCursorPos(heldBack ? start.x - 1 : start.x + 1, start.y - 1);
 }
 
+// After each password dialog that did not unlock, the next one opens only after a pause that
+// doubles up to half a minute: a program typing guesses gets no more than two a minute.
+constexpr DWORD kFirstRetryPause = 1000;
+constexpr DWORD kLongestRetryPause = 30000;
+
+bool RetryPauseRuns() {
+  return RetryPause != 0 && static_cast<LONG>(GetTickCount() - RetryAllowedAt) < 0;
+}
+
+void StartRetryPause() {
+  RetryPause = RetryPause == 0 ? kFirstRetryPause : RetryPause * 2;
+  if (RetryPause > kLongestRetryPause) RetryPause = kLongestRetryPause;
+  RetryAllowedAt = GetTickCount() + RetryPause;
+}
+
 bool IsActivation(WPARAM wParam) {
   return wParam != 0;
 }
@@ -123,6 +140,8 @@ WORD ConfirmClose(HWND window) {
   if (GetPrivateProfileInt(SaverNameBuffer, ProtectionFlagKey, 0, SettingsFileName) == 0) {
     return 1;
   }
+  // Input during the pause asks nothing: the close is refused as when no dialog can be had.
+  if (RetryPauseRuns()) return 0;
   DLGPROC procedure = MakeProcInstanceOf(&EnterPasswordDialogProc, instance);
   if (procedure == nullptr) return 0;
   int result = DialogBox(instance, MAKEINTRESOURCE(kEnterPasswordTemplate), window, procedure);
@@ -130,5 +149,7 @@ WORD ConfirmClose(HWND window) {
   // -1: the dialog could not be made, so nobody was asked. A lock that opened then would be
   // no lock: the close is refused, and the next input asks again.
   if (result == -1) return 0;
+  // A wrong password and Cancel end the dialog alike, with 0: both start the pause.
+  if (result == 0) StartRetryPause();
   return static_cast<WORD>(result);
 }

@@ -8,6 +8,10 @@ extern HWND SaverWindow;
 extern WORD ReferenceTaken;
 extern POINT ReferencePoint;
 extern WORD ClosePending;
+// The pause before the next password dialog (0 before the first refusal) and the tick count at
+// which it ends.
+extern DWORD RetryPause;
+extern DWORD RetryAllowedAt;
 
 constexpr WORD kSaverIconId = 100;
 constexpr LPCSTR kSaverClassName = "WindowsScreenSaverClass";

@@ -11,7 +11,7 @@ packages=(
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data libxcb-xtest0-dev
   xvfb xdotool x11-apps x11-utils imagemagick
   x11-xserver-utils xserver-xephyr xserver-xorg-video-dummy openbox icewm
-  man-db desktop-file-utils xautolock
+  man-db desktop-file-utils xautolock time
   libjpeg62-turbo-dev libwebp-dev libexif-dev libimagequant-dev
 )
 

@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/bootstrap.sh"
-fuzzers=(dib icon dialog profile script rc)
+fuzzers=(dib icon dialog profile script rc overlay jpeg png webp exif)
 build=$("$root/scripts/configure_sanitized.sh")
 cmake --build "$build" --parallel "$(nproc)" --target "${fuzzers[@]/#/fuzz_}"
 

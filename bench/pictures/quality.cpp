@@ -54,9 +54,10 @@ int main(int argc, char** argv) {
   for (const Rgb8& colour : first->table)
     table.rgb.insert(table.rgb.end(), {colour.r, colour.g, colour.b});
   Write(out / "table.png", table);
+  MemoryBudget budget(kPhotoMemoryBudget);
   for (int i = 3; i < argc; ++i) {
     int index = i - 3;
-    auto scaled = MakePicture(Bytes(argv[i]), PictureSize{}, Framing::Fit);
+    auto scaled = MakePicture(Bytes(argv[i]), PictureSize{}, Framing::Fit, budget);
     const Rgb8Image& reference = std::get<Rgb8Image>(scaled);
     Write(out / ("scaled-" + std::to_string(index) + ".png"), reference);
     std::optional<IndexedBmp> picture =

@@ -39,6 +39,7 @@ struct HostEvent {
   POINT point{};
   MouseButton button = MouseButton::Left;
   HWND window = 0;
+  int signal = 0;  // Terminate: the signal that asked, 0 when none did
 };
 
 // What the platform tells the host about its top-level windows, in z-order, topmost first.

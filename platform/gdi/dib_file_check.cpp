@@ -1,8 +1,11 @@
 #include "gdi/dib_file_check.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "gdi/dib_header.h"
+#include "gdi/dib_rle.h"
 
 namespace win16 {
 namespace {
@@ -24,6 +27,19 @@ std::size_t DeclaredBitsOffset(std::span<const BYTE> dib, const DibFormat& forma
   return headerBytes + entries * entryBytes;
 }
 
+// Run-length data is decoded onto a bitmap of no pixels: the whole of it is read as conversion
+// reads it, with nothing made.
+std::optional<std::string> RunLengthDataProblem(const DibFormat& format,
+                                                std::span<const BYTE> data) {
+  if (format.compressedBytes != 0 && format.compressedBytes < data.size()) {
+    data = data.first(format.compressedBytes);
+  }
+  Surface nothing(0, 0, 8);
+  std::array<DWORD, 256> pixels{};
+  if (DecodeRle(format, data, pixels, DibCanvas(format, nothing))) return std::nullopt;
+  return "bad run-length data: it ends early or runs past the image";
+}
+
 }  // namespace
 
 std::optional<std::string> BitmapFileProblem(std::span<const BYTE> file) {
@@ -34,9 +50,10 @@ std::optional<std::string> BitmapFileProblem(std::span<const BYTE> file) {
   if (!ReadDibSize(dib)) return "bad bitmap header or size";
   std::optional<DibFormat> format = ReadDibFormat(dib, DIB_RGB_COLORS);
   if (!format) return "unusable bitmap format or colour table";
-  if (format->compression != BI_RGB && format->compression != BI_BITFIELDS) return std::nullopt;
-
   std::size_t bitsStart = DeclaredBitsOffset(dib, *format);
+  if (format->compression == BI_RLE8 || format->compression == BI_RLE4) {
+    return RunLengthDataProblem(*format, dib.subspan(std::min(bitsStart, dib.size())));
+  }
   std::size_t needed = format->RowBytes() * static_cast<std::size_t>(format->size.height);
   if (dib.size() < bitsStart || dib.size() - bitsStart < needed) {
     return "truncated: the pixel bits end before the image does";

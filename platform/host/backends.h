@@ -8,6 +8,7 @@
 
 #include "core/edge_error.h"
 #include "core/host.h"
+#include "host/instance_record.h"
 
 namespace win16 {
 
@@ -33,5 +34,10 @@ EdgeResult<std::unique_ptr<Host>> MakeXSaverHost();
 // Runs the screen inside an existing X window, as xscreensaver asks: `window` is "root" or the
 // window's id (decimal or 0x hex).
 EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window);
+
+// Joins the instances of `moduleName` on DISPLAY's screen, at `place` there ("" for the whole
+// screen, or a text naming the given window); null when the display cannot be reached.
+std::unique_ptr<InstanceRecord> JoinXInstances(const std::string& moduleName,
+                                               const std::string& place, InstanceMode mode);
 
 }  // namespace win16

@@ -9,8 +9,11 @@
 namespace win16 {
 
 void EndForLostDisplay(const std::string& display) {
-  const std::string line =
-      std::string(ProgramName()) + ": the X display \"" + display + "\" has gone away\n";
+  EndWithDisplayLine("the X display \"" + display + "\" has gone away");
+}
+
+void EndWithDisplayLine(const std::string& message) {
+  const std::string line = std::string(ProgramName()) + ": " + message + "\n";
   // Nothing buffered, nothing torn down: the line goes out as it is, and the process ends.
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
   std::_Exit(2);

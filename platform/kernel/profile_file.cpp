@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace win16 {
 namespace {
@@ -133,7 +134,8 @@ std::optional<std::string> ReadAll(int fd) {
 }
 
 // What the target holds now: nullopt (and `failure` set) when it is something other than a
-// regular file or cannot be read.
+// regular file, cannot be read, or its owner made it read-only. The mode bits are looked at
+// themselves, so that a file without a write bit stays as it is for root too.
 std::optional<std::string> CurrentText(const std::filesystem::path& target, std::string& failure) {
   struct stat found;
   if (::lstat(target.c_str(), &found) != 0) {
@@ -147,6 +149,10 @@ std::optional<std::string> CurrentText(const std::filesystem::path& target, std:
   }
   if (!S_ISREG(found.st_mode)) {
     failure = "not a regular file";
+    return std::nullopt;
+  }
+  if ((found.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    failure = "the file is read-only";
     return std::nullopt;
   }
   FileDescriptor in(OpenRegularForReading(target, O_NOFOLLOW));
@@ -168,12 +174,40 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+// Whether `name` is one of the target's temporary files: its name, the suffix's start and
+// sixteen hexadecimal digits.
+bool IsTemporaryOf(std::string_view name, std::string_view target) {
+  constexpr std::string_view kStart = ".tmp-";
+  constexpr std::size_t kDigits = 16;
+  if (name.size() != target.size() + kStart.size() + kDigits || !name.starts_with(target) ||
+      name.substr(target.size(), kStart.size()) != kStart) {
+    return false;
+  }
+  std::string_view digits = name.substr(target.size() + kStart.size());
+  return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// Removes the temporary files of writers that died before their rename. Every writer holds the
+// lock from before it makes its temporary file until that file is renamed or removed, so under
+// the lock every one there is a dead writer's: it may hold a password, and nothing else would
+// ever remove it.
+void RemoveDeadWritersFiles(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  std::string name = target.filename().string();
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
+    if (IsTemporaryOf(entry.path().filename().native(), name)) ::unlink(entry.path().c_str());
+  }
+}
+
 // A new file under a random name beside the target, never one that was there before: a name
-// planted in the folder (a link to another file) is not written through.
+// planted in the folder (a link to another file) is not written through. It is made readable
+// by its owner only, from its first byte: a settings file may hold a password.
 int CreateTemporary(const std::filesystem::path& target, TemporaryFile& temporary) {
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     std::filesystem::path name = Beside(target, RandomSuffix());
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       temporary.Created(name);
       return fd;
@@ -183,7 +217,8 @@ int CreateTemporary(const std::filesystem::path& target, TemporaryFile& temporar
   return -1;
 }
 
-// The new file takes the old one's mode and, where the system allows it, its owner.
+// The new file takes the old one's mode and, where the system allows it, its owner; a file new
+// to the folder keeps the owner-only mode it was made with.
 void KeepOwnerAndMode(int fd, const std::filesystem::path& target) {
   struct stat old;
   if (::stat(target.c_str(), &old) != 0) return;
@@ -243,6 +278,7 @@ std::optional<ProfileWriteFailure> RewriteProfileFile(const std::filesystem::pat
     return Failed(target, "its lock file is not a regular file");
   }
   if (!LockExclusively(lock.Get())) return Failed(target, Reason(errno));
+  RemoveDeadWritersFiles(target);
 
   std::string failure;
   std::optional<std::string> current = CurrentText(target, failure);

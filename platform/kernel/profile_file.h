@@ -30,8 +30,11 @@ struct ProfileWriteFailure {
 
 // Runs `edit` on the file's text under the lock and, when the text changes, writes the result
 // to a new file of a random name in the same directory, flushes it to disk and renames it over
-// the file. `beforeReplace` runs between the flush and the rename (a test stops the program
-// there). On failure the old file is left whole and no new file is left behind.
+// the file. The new file has the old one's mode, or owner-only (0600) when there was none, from
+// its first byte. A file without any write bit is read-only: the write fails and changes
+// nothing. The new files that dead writers left are removed. `beforeReplace` runs between the
+// flush and the rename (a test stops the program there). On failure the old file is left whole
+// and no new file is left behind.
 std::optional<ProfileWriteFailure> RewriteProfileFile(
     const std::filesystem::path& file, const ProfileEdit& edit,
     const std::function<void()>& beforeReplace = {});

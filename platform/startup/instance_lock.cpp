@@ -1,6 +1,7 @@
 #include "startup/instance_lock.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -41,17 +42,16 @@ InstanceLock::InstanceLock(const std::filesystem::path& directory, const std::st
   const std::string stem = moduleName + "@" + DisplayFileName(display);
   displayLock_ = OpenLockFile(directory / (stem + ".lock"));
   if (displayLock_ < 0) return;  // no lock to be had: behave as the only instance
-  otherInstanceRuns_ = JoinShared(displayLock_);
+  const bool anyRuns = JoinShared(displayLock_);
   saverLock_ = OpenLockFile(directory / (stem + ".saver.lock"));
-  if (saverLock_ < 0) return;
-  if (mode == InstanceMode::Saver) {
-    if (JoinShared(saverLock_)) otherMode_ = InstanceMode::Saver;
+  if (mode == InstanceMode::Configuration) {
+    otherInstanceRuns_ = anyRuns;
+    if (saverLock_ >= 0) ::close(saverLock_);
+    saverLock_ = -1;
     return;
   }
-  // A configuration instance only looks whether a saver holds the file.
-  if (::flock(saverLock_, LOCK_EX | LOCK_NB) != 0) otherMode_ = InstanceMode::Saver;
-  ::close(saverLock_);
-  saverLock_ = -1;
+  // A saver meets only savers: an open configuration dialog holds no saver lock.
+  if (saverLock_ >= 0) otherInstanceRuns_ = JoinShared(saverLock_);
 }
 
 InstanceLock::~InstanceLock() {
@@ -60,15 +60,25 @@ InstanceLock::~InstanceLock() {
 }
 
 std::filesystem::path InstanceLockDirectory() {
+  const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime != '\0') return std::filesystem::path(runtime) / "win16";
-  return std::filesystem::temp_directory_path() / ("win16-" + std::to_string(::getuid()));
+  if (set(runtime)) return std::filesystem::path(runtime) / "win16";
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (set(state)) return std::filesystem::path(state) / "win16";
+  const char* home = std::getenv("HOME");
+  if (!set(home)) {
+    const passwd* user = ::getpwuid(::getuid());
+    home = user != nullptr ? user->pw_dir : "/";
+  }
+  return std::filesystem::path(home) / ".local/state/win16";
 }
 
 EdgeResult<void> PrepareInstanceLockDirectory(const std::filesystem::path& directory) {
   const auto refused = [&](std::string message) {
     return EdgeError{"lock folder " + directory.string(), "", std::move(message)};
   };
+  std::error_code ignored;
+  std::filesystem::create_directories(directory.parent_path(), ignored);
   if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
     return refused(std::string("cannot be made: ") + std::strerror(errno));
   }

@@ -2,6 +2,7 @@
 // instances, and runs SaverMain with the module's command line. Its result is the exit status.
 #include <fcntl.h>
 #include <malloc.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include "startup/module_info.h"
 #include "startup/options.h"
 #include "startup/resource_overlay.h"
+#include "user/input.h"
 #include "win16/windows.h"
 
 namespace win16 {
@@ -109,53 +111,81 @@ std::unique_ptr<Host> MakeUnseenHost() {
   return MakeHeadlessHost(kHeadlessDefaultScreen, 0, Script{});
 }
 
-void SayPreviousInstanceRuns(const std::string& display, InstanceMode mode) {
+void SayPreviousInstanceRuns(const std::string& display) {
   std::cerr << ProgramName() << ": saver mode: another instance already runs on the display "
-            << display
-            << (mode == InstanceMode::Saver ? " in saver mode" : " in configuration mode")
-            << "; this one ends\n";
+            << display << " in saver mode; this one ends\n";
+}
+
+// The record of the module's instances on the display: a selection on X, lock files elsewhere.
+// A lock folder that is not the user's own is named, and the instance runs as if alone: a lock
+// that others can keep from starting would be none.
+std::unique_ptr<InstanceRecord> JoinInstances(const StartupRequest& request,
+                                              const std::string& display,
+                                              const std::string& moduleName, InstanceMode mode) {
+  if (request.xWindow || IsSet(std::getenv("DISPLAY"))) {
+    const std::size_t window = display.find('/');
+    return JoinXInstances(moduleName, window == std::string::npos ? "" : display.substr(window),
+                          mode);
+  }
+  const std::filesystem::path folder = InstanceLockDirectory();
+  if (EdgeResult<void> usable = PrepareInstanceLockDirectory(folder); !usable) {
+    std::cerr << ProgramName() << ": " << usable.error().Line()
+              << "; other instances are not looked for\n";
+    return nullptr;
+  }
+  return std::make_unique<InstanceLock>(folder, moduleName, display, mode);
+}
+
+// A program asked to end by a signal ends as killed by it, once it has cleaned up: a launcher
+// then tells it from an unlock, whose status is 0.
+void EndAsKilledBy(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);
 }
 
 const char* LookUpEnvironment(const char* name) {
   return std::getenv(name);
 }
 
-// The module with the user's resources in place of its own where the overlay has them. Each
-// program has its own overlay folder, named after the program.
-ResourceOverlay ModuleWithOverlay(const std::string& program) {
+// The module with the user's pictures in place of its own where the overlay has them, each
+// within `screen` when given. Each program has its own overlay folder, named after the program.
+ResourceOverlay ModuleWithOverlay(const std::string& program, std::optional<DibSize> screen) {
   ResourceOverlay overlay =
-      ReadResourceOverlay(TheModule(), OverlayFolder(LookUpEnvironment, program));
+      ReadResourceOverlay(TheModule(), OverlayFolder(LookUpEnvironment, program), screen);
   for (const std::string& notice : overlay.notices)
     std::cerr << ProgramName() << ": " << notice << '\n';
   return overlay;
 }
 
-int Run(const StartupRequest& request, const ModuleDefinition& module) {
+int Run(const StartupRequest& request, const std::string& program) {
+  const ModuleDefinition& module = TheModule();
   EdgeResult<HostSettings> settings = ReadHostSettings(LookUpEnvironment);
   if (!settings) return HostError(settings.error());
   UseCpuPath(settings->cpuPath);
 
   const bool saverMode = RunsSaverMode(request);
   const std::optional<std::string> display = InstanceDisplay(request, *settings, LookUpEnvironment);
-  const std::filesystem::path lockDirectory = InstanceLockDirectory();
-  if (EdgeResult<void> usable = PrepareInstanceLockDirectory(lockDirectory); !usable) {
-    return HostError(usable.error());
-  }
-  std::optional<InstanceLock> instances;
-  if (display) {
-    instances.emplace(lockDirectory, module.moduleName, *display,
-                      saverMode ? InstanceMode::Saver : InstanceMode::Configuration);
-  }
+  const std::unique_ptr<InstanceRecord> instances =
+      display ? JoinInstances(request, *display, module.moduleName,
+                              saverMode ? InstanceMode::Saver : InstanceMode::Configuration)
+              : nullptr;
   const bool previousRuns = instances && instances->OtherInstanceRuns();
-  if (previousRuns && saverMode) SayPreviousInstanceRuns(*display, instances->OtherInstanceMode());
+  if (previousRuns && saverMode) SayPreviousInstanceRuns(*display);
   EdgeResult<std::unique_ptr<Host>> host = previousRuns && saverMode
                                                ? EdgeResult<std::unique_ptr<Host>>(MakeUnseenHost())
                                                : MakeHost(request, *settings);
   if (!host) return HostError(host.error());
+  // The pictures are read once the screen's size is known: none larger is ever shown.
+  const Surface& screen = (*host)->Screen();
+  ResourceOverlay overlay = ModuleWithOverlay(program, DibSize{screen.width, screen.height});
 
   // Help files are looked for beside the program, then in the help directory.
   HINSTANCE instance = StartPlatform(
-      std::move(*host), module,
+      std::move(*host), overlay.module,
       PlatformOptions{settings->profileDirectory, {ProgramFolder(), settings->helpDirectory}});
   for (const FaultSetting& fault : settings->faults) {
     Ctx().faults.Inject(fault.fault, fault.succeedFirst, fault.failTimes);
@@ -164,7 +194,9 @@ int Run(const StartupRequest& request, const ModuleDefinition& module) {
   std::vector<char> commandLine(request.commandLine.begin(), request.commandLine.end());
   commandLine.push_back('\0');
   WORD exitValue = SaverMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
+  const int signal = TerminatingSignal();
   StopPlatform();
+  if (signal != 0) EndAsKilledBy(signal);
   return exitValue;
 }
 
@@ -180,7 +212,7 @@ int main(int argc, char** argv) {
   std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "";
   switch (request.action) {
     case StartupAction::ModuleInfo: {
-      ResourceOverlay overlay = ModuleWithOverlay(program);
+      ResourceOverlay overlay = ModuleWithOverlay(program, std::nullopt);
       PrintModuleInfo(std::cout, overlay.module, PictureSetInUse(overlay));
       return 0;
     }
@@ -196,8 +228,7 @@ int main(int argc, char** argv) {
   // Wherever memory runs out outside the platform's own failure paths (a huge script, the
   // host's buffers), the run ends with one line rather than an abort.
   try {
-    ResourceOverlay overlay = ModuleWithOverlay(program);
-    return Run(request, overlay.module);
+    return Run(request, program);
   } catch (const std::bad_alloc&) {
     return HostError(EdgeError{program, "", "not enough memory"});
   }

@@ -4,6 +4,7 @@
 // One file per resource, named by type and id:
 //   DIB-<id>.bmp       resource "DIB" <id>: a whole bitmap file, as the module stores its own
 //   STRING-<id>.txt    string <id>: the file's text, without its last line end
+// The folder and its files must be the user's own, writable by nobody else.
 // Type names match without regard to letter case; files with other names are not resources.
 #pragma once
 
@@ -13,6 +14,12 @@
 #include <string_view>
 
 namespace win16 {
+
+// What an overlay carries: the pictures, DIB kFirstPictureId onward (at most kMostPictures of
+// them), and their count, string kPictureCountString. Nothing else in the folder is used.
+constexpr unsigned kFirstPictureId = 200;
+constexpr unsigned kMostPictures = 20;
+constexpr unsigned kPictureCountString = 1013;
 
 // Reads one environment variable; null when it is unset.
 using EnvironmentLookup = const char* (*)(const char* name);

@@ -32,7 +32,8 @@ bool MakeMessage(const PendingInput& input, InputMessage* made) {
 
 // The host asks the program to end: every top-level window is destroyed, so that each releases
 // what it holds (a modal loop ends with its dialog), and the program's loop gets WM_QUIT.
-void Terminate() {
+void Terminate(int signal) {
+  if (signal != 0) User().terminatingSignal = signal;
   for (HWND window : TopLevelWindows()) {
     if (IsWindow(window)) DestroyWindow(window);
   }
@@ -97,9 +98,13 @@ void AcceptHostEvent(const HostEvent& event) {
       if (IsWindow(event.window)) PostMessage(event.window, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
     case Type::Terminate:
-      Terminate();
+      Terminate(event.signal);
       break;
   }
+}
+
+int TerminatingSignal() {
+  return User().terminatingSignal;
 }
 
 bool TakeInputMessage(MSG* message, const MessageFilter& filter, Removal removal) {

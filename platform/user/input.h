@@ -9,6 +9,9 @@
 namespace win16 {
 
 void AcceptHostEvent(const HostEvent& event);
+// The signal that ended the program through the host (SIGTERM, SIGINT), 0 when none did: the
+// program cleans up and then ends as killed by it, so that a launcher tells it from an unlock.
+int TerminatingSignal();
 // The next input message that `filter` accepts. Input that becomes no message (a click that
 // only activates, a move over a disabled window) is used up on the way.
 bool TakeInputMessage(MSG* message, const MessageFilter& filter, Removal removal);

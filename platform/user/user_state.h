@@ -139,6 +139,8 @@ struct UserState {
 
   std::deque<MSG> posted;
   std::optional<WPARAM> quitCode;
+  // The signal that asked the program to end (HostEvent::Terminate), 0 when none did.
+  int terminatingSignal = 0;
   std::deque<PendingInput> input;
   std::vector<Timer> timers;
   UINT nextWindowlessTimerId = 1;

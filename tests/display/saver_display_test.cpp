@@ -90,14 +90,6 @@ TEST_F(SaverOnDisplay, AMouseButtonEndsIt) {
   }
 }
 
-TEST_F(SaverOnDisplay, TerminatingSignalsEndItCleanly) {
-  for (const int signal : {SIGTERM, SIGINT}) {
-    RunningProgram saver = StartSaver();
-    saver.Signal(signal);
-    ExpectEndsWithZero(saver);
-  }
-}
-
 // xscreensaver's ways of naming the window to draw in: the root, or a window by its id (here
 // the root's own).
 class SaverInAnXWindow : public SaverOnDisplay,
@@ -115,7 +107,9 @@ TEST_P(SaverInAnXWindow, CoversThatWindowBlack) {
   EXPECT_TRUE(PollUntil([&] { return AllBlack(x().Screenshot()); }))
       << "the window never turned black";
   saver.Signal(SIGTERM);
-  ExpectEndsWithZero(saver);
+  const std::optional<RunResult> ended = saver.WaitFor(kProgramEndLimit);
+  ASSERT_TRUE(ended) << "the saver did not end";
+  EXPECT_EQ(ended->status, 128 + SIGTERM) << *ended;
 }
 
 INSTANTIATE_TEST_SUITE_P(XscreensaverOptions, SaverInAnXWindow,

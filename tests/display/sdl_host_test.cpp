@@ -268,6 +268,7 @@ TEST_F(SdlHostTest, TerminatingSignalsWakeTheWaitAsTerminate) {
     sender.join();
     ASSERT_FALSE(events.empty()) << "signal " << signal;
     EXPECT_EQ(events.back().type, Type::Terminate) << "signal " << signal;
+    EXPECT_EQ(events.back().signal, signal);
   }
 }
 

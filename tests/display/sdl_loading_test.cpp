@@ -1,6 +1,8 @@
 // SDL2 comes into a run only when the run shows the screen through it: the dialog on a desktop
 // loads the SDL host module (and SDL with it), saver mode on X and headless runs never do. What
 // a running program has loaded is read from its memory map.
+#include <signal.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -53,7 +55,7 @@ TEST_F(SdlLoading, SaverModeOnXLoadsNoSdl) {
       << "the screen never turned black";
   ASSERT_FALSE(MappedLibraries(saver.pid()).empty()) << "the saver's memory map cannot be read";
   EXPECT_EQ(Lines(SdlLibraries(saver.pid())), "");
-  EXPECT_EQ(saver.Terminate().status, 0);
+  EXPECT_EQ(saver.Terminate().status, 128 + SIGTERM);
 }
 
 TEST_F(SdlLoading, TheDialogOpensThroughTheSdlHostModule) {

@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,60 @@ TEST_F(HostileProfile, APlantedTemporaryOrLockFileIsNotWrittenThrough) {
   EXPECT_FALSE(Set("3"));
   EXPECT_FALSE(std::filesystem::exists(elsewhere / "made"));
   EXPECT_EQ(platform().ReadProfile(kFile), "[S]\nKey=2\n");
+}
+
+// The file's mode after a write, by what was there before: a new file is its owner's alone from
+// the first byte (the umask is opened wide, so only the create's own mode can narrow it); an
+// existing file keeps its mode; one without a write bit is not replaced, root or not.
+TEST_F(HostileProfile, ANewFileIsOwnerOnlyAnExistingOneKeepsItsModeAndAReadOnlyOneIsKept) {
+  struct Case {
+    const char* name;
+    std::optional<std::filesystem::perms> before;
+    bool written;
+    std::filesystem::perms after;
+  };
+  using std::filesystem::perms;
+  const Case cases[] = {
+      {"new", std::nullopt, true, perms(0600)},
+      {"world-readable", perms(0644), true, perms(0644)},
+      {"group-shared", perms(0660), true, perms(0660)},
+      {"read-only", perms(0444), false, perms(0444)},
+      {"owner read-only", perms(0400), false, perms(0400)},
+  };
+  mode_t umaskBefore = ::umask(0);
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    std::filesystem::remove(Profile());
+    if (entry.before) {
+      platform().WriteProfile(kFile, "[S]\nKey=1\n");
+      std::filesystem::permissions(Profile(), *entry.before);
+    }
+    EXPECT_EQ(Set("2"), entry.written ? TRUE : FALSE);
+    EXPECT_EQ(std::filesystem::status(Profile()).permissions(), entry.after);
+    EXPECT_EQ(Get(), entry.written ? "2" : "1");
+    EXPECT_EQ(Names(platform().profileDirectory()),
+              (std::vector<std::string>{"control.ini", "control.ini.lock"}));
+  }
+  ::umask(umaskBefore);
+}
+
+// The files of writers killed between their write and their rename hold what they wrote (a
+// password) for good, unless the next writer removes them; names like them that no writer
+// makes are left alone.
+TEST_F(HostileProfile, TheNextWriterRemovesWhatDeadWritersLeft) {
+  platform().WriteProfile(kFile, "[S]\nKey=1\n");
+  for (const char* suffix : {".tmp-0123456789abcdef", ".tmp-fedcba9876543210"}) {
+    WriteFileText(Profile().string() + suffix, "[S]\nPassword=secret\n");
+  }
+  for (const char* other : {".tmp-notours", ".tmp-0123456789ABCDEF", ".bak"}) {
+    WriteFileText(Profile().string() + other, "kept");
+  }
+  WriteFileText(platform().profileDirectory() / "other.ini.tmp-0123456789abcdef", "kept");
+  EXPECT_TRUE(Set("2"));
+  EXPECT_EQ(Names(platform().profileDirectory()),
+            (std::vector<std::string>{"control.ini", "control.ini.bak", "control.ini.lock",
+                                      "control.ini.tmp-0123456789ABCDEF", "control.ini.tmp-notours",
+                                      "other.ini.tmp-0123456789abcdef"}));
 }
 
 TEST_F(HostileProfile, ALoneCarriageReturnStaysInItsLine) {

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "kernel/profile_file.h"
 #include "support/file_text.h"
@@ -239,6 +241,13 @@ TEST_F(ProfileTest, CrashBeforeTheRenameLeavesTheOldFileWhole) {
 
   EXPECT_TRUE(WritePrivateProfileString("S", "Key", "next", kFile));
   EXPECT_EQ(Contents(), "[S]\r\nKey=next\r\n; comment\r\n");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"test.ini", "test.ini.lock"}))
+      << "the dead writer's new file is removed by the next writer";
 }
 
 TEST_F(ProfileTest, ReplacingKeepsASymbolicLinkAndTheFilesMode) {

@@ -228,7 +228,7 @@ TEST_F(MakeSetTest, TheSetIsTheOverlayThePlatformReads) {
   }
   ASSERT_EQ(Pictures({"make", photos_.path().string()}).status, 0);
   const ModuleDefinition module{"TEST", "SCRNSAVE:  Test", 0x030A, {}, {}};
-  ResourceOverlay overlay = ReadResourceOverlay(module, {set_, true});
+  ResourceOverlay overlay = ReadResourceOverlay(module, {set_, true}, DibSize{640, 480});
   EXPECT_TRUE(overlay.used);
   EXPECT_EQ(overlay.pictures, 3);
   EXPECT_TRUE(overlay.notices.empty()) << overlay.notices.front();

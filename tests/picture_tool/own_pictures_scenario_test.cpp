@@ -100,5 +100,22 @@ TEST_F(OwnPicturesTest, ACorruptPictureIsSkippedWithItsLineAndTheShowGoesOn) {
   EXPECT_NE(info.out.find("Pictures: 2 pictures from " + set_.string()), std::string::npos) << info;
 }
 
+// The pictures are checked against the screen the program opened: on one smaller than they are,
+// each is named and the built-in ten show.
+TEST_F(OwnPicturesTest, OnAScreenSmallerThanThePicturesEachIsNamedAndTheBuiltInTenShow) {
+  RunResult result = Save("wait 1000\nshot 1.png\nkey SPACE\n", "640x400x24");
+  ASSERT_EQ(result.status, 0) << result;
+  std::string said;
+  for (int i = 0; i < kOwnPictures; ++i) {
+    said += "brindlemark: " + (set_ / ("DIB-" + std::to_string(200 + i) + ".bmp")).string() +
+            ": skipped: 640 × 480 pixels, larger than the screen (640 × 400)\n";
+  }
+  said +=
+      "brindlemark: " + set_.string() + ": no usable DIB-200.bmp; the built-in pictures are used\n";
+  EXPECT_EQ(result.err, said);
+  int pick = PickedPictures(kSeed, 1)[0];
+  EXPECT_EQ(runner_.Shot("1.png").bytes, ScreenShowing(640, 400, pick, PictureColors::Own).bytes);
+}
+
 }  // namespace
 }  // namespace win16

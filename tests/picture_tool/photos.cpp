@@ -37,11 +37,39 @@ void SetJpegOrientation(const fs::path& jpeg, int orientation) {
   WriteFileText(jpeg, file.substr(0, 2) + segment + file.substr(2));
 }
 
+void DeclareJpegSize(const fs::path& jpeg, int width, int height) {
+  std::string file = *ReadFileText(jpeg);
+  // The first start-of-frame marker (baseline, extended or progressive): length, precision,
+  // then the height and the width, big-endian.
+  std::size_t frame = 2;
+  while (frame + 9 <= file.size() &&
+         !(file[frame] == '\xFF' && file[frame + 1] >= '\xC0' && file[frame + 1] <= '\xC2')) {
+    ++frame;
+  }
+  ASSERT_LE(frame + 9, file.size()) << jpeg << " has no frame header";
+  file[frame + 5] = static_cast<char>(height >> 8);
+  file[frame + 6] = static_cast<char>(height & 0xFF);
+  file[frame + 7] = static_cast<char>(width >> 8);
+  file[frame + 8] = static_cast<char>(width & 0xFF);
+  WriteFileText(jpeg, file);
+}
+
 RunResult RunPictures(ProcessRunner& runner, const fs::path& set,
                       const std::vector<std::string>& arguments) {
   RunOptions options{.program = BRINDLEMARK_PICTURES_EXE};
   options.environment = {{"WIN16_RESOURCES", set.string()}};
   return runner.Run(arguments, std::nullopt, options);
+}
+
+RunResult RunPicturesWithin(ProcessRunner& runner, const fs::path& set, std::size_t bytes,
+                            const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {
+      "-c", "ulimit -v " + std::to_string(bytes >> 10) + " && exec \"$0\" \"$@\"",
+      BRINDLEMARK_PICTURES_EXE};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  RunOptions options{.program = "/bin/sh"};
+  options.environment = {{"WIN16_RESOURCES", set.string()}};
+  return runner.Run(command, std::nullopt, options);
 }
 
 RgbImage SetPicture(const fs::path& set, int index) {

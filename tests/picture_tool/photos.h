@@ -18,9 +18,17 @@ void Convert(ProcessRunner& runner, const std::filesystem::path& folder,
 // Puts an EXIF block with the orientation tag (1 to 8) into a JPEG file, as a camera does.
 void SetJpegOrientation(const std::filesystem::path& jpeg, int orientation);
 
+// Writes `width` × `height` into the frame header of a JPEG file, whatever the data after it
+// holds: a file of a few kilobytes that says it is huge.
+void DeclareJpegSize(const std::filesystem::path& jpeg, int width, int height);
+
 // A run of brindlemark-pictures with the set in `set`.
 RunResult RunPictures(ProcessRunner& runner, const std::filesystem::path& set,
                       const std::vector<std::string>& arguments);
+
+// The same run with the process's address space limited to `bytes`, as memory that runs out.
+RunResult RunPicturesWithin(ProcessRunner& runner, const std::filesystem::path& set,
+                            std::size_t bytes, const std::vector<std::string>& arguments);
 
 // Picture `index` of the set (DIB-200.bmp onward) as its own table shows it.
 RgbImage SetPicture(const std::filesystem::path& set, int index);

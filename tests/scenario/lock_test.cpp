@@ -128,6 +128,40 @@ TEST_F(LockTest, ADialogThatCannotBeMadeKeepsTheSaverAndTheNextKeyAsksAgain) {
   }
 }
 
+// After each dialog that did not unlock, a pause that doubles from a second up to half a
+// minute: input before its end asks nothing, so the right password typed then is not taken.
+TEST_F(LockTest, EachRefusedDialogPausesTheNextOneLongerUpToHalfAMinute) {
+  const std::string wrong = "key SPACE\ntype guess\nkey RETURN\nkey RETURN\n";
+  const std::string right = "key SPACE\ntype secret\nkey RETURN\n";
+  struct Case {
+    const char* what;
+    std::string script;
+    int status;
+  };
+  std::string sevenWrong;
+  for (const int pause : {1000, 2000, 4000, 8000, 16000, 30000}) {
+    sevenWrong += wrong + "wait " + std::to_string(pause) + "\n";
+  }
+  sevenWrong += wrong;
+  const Case cases[] = {
+      {"at once after a wrong password", wrong + right, kStillRunning},
+      {"a second after it", wrong + "wait 1000\n" + right, 0},
+      {"after Escape, as after a wrong password", "key SPACE\nkey ESCAPE\n" + right, kStillRunning},
+      {"the second pause is two seconds", wrong + "wait 1000\n" + wrong + "wait 1999\n" + right,
+       kStillRunning},
+      {"two seconds after the second", wrong + "wait 1000\n" + wrong + "wait 2000\n" + right, 0},
+      {"the seventh pause is half a minute still", sevenWrong + "wait 29999\n" + right,
+       kStillRunning},
+      {"half a minute after the seventh", sevenWrong + "wait 30000\n" + right, 0},
+  };
+  for (const Case& entry : cases) {
+    Fresh();
+    StorePassword("Secret");
+    RunResult result = Save(entry.script);
+    EXPECT_EQ(result.status, entry.status) << entry.what << "\n" << result;
+  }
+}
+
 TEST_F(LockTest, ABadFaultSettingIsAHostError) {
   for (const char* faults : {"NoSuchFault", "CreateDialog:x", "CreateDialog:1:", "CreateDialog:-1",
                              "CreateDialog,", "CreateDialog:0:1:2"}) {

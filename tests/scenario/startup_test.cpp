@@ -126,58 +126,5 @@ TEST(Startup, HeadlessRunsAreDisplaysOfTheirOwn) {
   configuration.Terminate();
 }
 
-// Another user who makes the lock folder first, or a folder others can reach, could hold the
-// lock and keep the saver from ever showing: such a folder ends the run with one line naming it.
-TEST(Startup, ALockFolderOthersCouldTouchIsRefused) {
-  struct Case {
-    const char* what;
-    std::function<void(const std::filesystem::path&)> spoil;
-    std::string message;
-  };
-  namespace fs = std::filesystem;
-  std::vector<Case> cases = {
-      {"open to all",
-       [](const fs::path& folder) {
-         fs::create_directory(folder);
-         fs::permissions(folder, fs::perms(0755));
-       },
-       "has mode 0755, not 0700"},
-      {"a link", [](const fs::path& folder) { fs::create_directory_symlink("/tmp", folder); },
-       "is a symbolic link"},
-      {"a file", [](const fs::path& folder) { std::ofstream{folder}; }, "is not a folder"},
-  };
-  if (geteuid() == 0) {
-    cases.push_back({"another user's",
-                     [](const fs::path& folder) {
-                       fs::create_directory(folder);
-                       fs::permissions(folder, fs::perms(0700));
-                       ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
-                     },
-                     "belongs to another user"});
-  }
-  for (const Case& entry : cases) {
-    SCOPED_TRACE(entry.what);
-    ProcessRunner runner;
-    const fs::path folder = runner.runtimeDirectory() / "win16";
-    entry.spoil(folder);
-    RunResult result = runner.Run({"/s"}, "wait 1000\nkey SPACE\n");
-    EXPECT_EQ(result.status, 2) << result;
-    EXPECT_EQ(result.err,
-              "brindlemark: lock folder " + folder.string() + ": " + entry.message + "\n");
-  }
-}
-
-TEST(Startup, TheFallbackLockFolderIsMadeForThisUserAlone) {
-  ProcessRunner runner;
-  RunOptions options;
-  // The fallback lies in the temporary folder, here one of the test's own.
-  options.environment = {{"XDG_RUNTIME_DIR", std::nullopt},
-                         {"TMPDIR", runner.workDirectory().string()}};
-  RunResult result = runner.Run({"/c"}, "key ESCAPE\n", options);
-  EXPECT_EQ(result.status, 1) << result;
-  const auto folder = runner.workDirectory() / ("win16-" + std::to_string(getuid()));
-  EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms(0700));
-}
-
 }  // namespace
 }  // namespace win16

@@ -54,6 +54,8 @@ const std::vector<InitialValue> kInitialValues{
     InitialValue(ReferenceTaken),
     InitialValue(ReferencePoint),
     InitialValue(ClosePending),
+    InitialValue(RetryPause),
+    InitialValue(RetryAllowedAt),
     InitialValue(PictureSlots),
     InitialValue(ShowPalette),
     InitialValue(PictureTimer),

@@ -23,5 +23,5 @@ int ListSet(const std::filesystem::path& folder);
 int WriteSheet(const std::filesystem::path& folder, const std::filesystem::path& png);
 int ClearPictures(const std::filesystem::path& folder);
 
-// "brindlemark-pictures: " and the line, on standard error.
+// "brindlemark-pictures: " and the line, its control characters escaped, on standard error.
 void Say(const std::string& line);

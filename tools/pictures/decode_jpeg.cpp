@@ -9,6 +9,9 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "decode_photo.h"
 #include "exif_orientation.h"
@@ -79,47 +82,79 @@ void ConvertRgbRow(const JSAMPLE* rgb, float* out, int width) {
   for (int i = 0; i < width * 3; ++i) out[i] = LinearFrom8(rgb[i]);
 }
 
-}  // namespace
+// The memory libjpeg keeps for the coefficients of the whole image, which it needs when the
+// image comes in several scans (a progressive JPEG) whatever the scale it is decoded at: a
+// block of 64 coefficients for every 8 × 8 pixels of each component, its rows and columns of
+// blocks rounded up to whole units of the component's sampling.
+std::size_t WholeImageCoefficientBytes(const jpeg_decompress_struct& info) {
+  if (!jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&info))) return 0;
+  std::size_t bytes = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& component = info.comp_info[c];
+    auto roundUp = [](std::size_t value, std::size_t unit) {
+      return (value + unit - 1) / unit * unit;
+    };
+    bytes += roundUp(component.width_in_blocks, std::size_t(component.h_samp_factor)) *
+             roundUp(component.height_in_blocks, std::size_t(component.v_samp_factor)) *
+             sizeof(JBLOCK);
+  }
+  return bytes;
+}
 
-DecodeResult DecodeJpeg(std::span<const uint8_t> file, const DecodeHint& hint) {
+// libjpeg and what it decodes into, released whichever way the decoding ends: by a return, a
+// jump out of the library, or an allocation that throws.
+struct JpegDecoding {
   jpeg_decompress_struct info{};
   JumpingErrors errors{};
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = JumpOut;
-  errors.manager.emit_message = RefuseTruncation;
-  DecodedPhoto* photo = new DecodedPhoto;
-  JSAMPLE* row = nullptr;
-  if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&info);
-    delete photo;
-    delete[] row;
-    return std::string("JPEG: ") + errors.message;
-  }
+  DecodedPhoto photo;
+  std::vector<JSAMPLE> row;
+  ~JpegDecoding() { jpeg_destroy_decompress(&info); }
+};
+
+// Decodes into `decoding`; a few words when it cannot. Errors of the library jump back here,
+// so no object with a destructor lives in this frame across a call into it.
+std::optional<std::string> Decode(JpegDecoding& decoding, std::span<const uint8_t> file,
+                                  const DecodeHint& hint, const MemoryAdmission& admit) {
+  jpeg_decompress_struct& info = decoding.info;
+  info.err = jpeg_std_error(&decoding.errors.manager);
+  decoding.errors.manager.error_exit = JumpOut;
+  decoding.errors.manager.emit_message = RefuseTruncation;
+  if (setjmp(decoding.errors.jump)) return std::string("JPEG: ") + decoding.errors.message;
   jpeg_create_decompress(&info);
+  // libjpeg's own bound on what it takes for whole images; the check below says it first.
+  info.mem->max_memory_to_use = long(kLargestDecoderMemory);
   jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_save_markers(&info, kExifMarker, 0xFFFF);
   jpeg_read_header(&info, TRUE);
-  photo->orientation = OrientationOf(info);
+  decoding.photo.orientation = OrientationOf(info);
   bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   DecodeHint own = hint;
-  if (SwapsSides(photo->orientation)) std::swap(own.width, own.height);
+  if (SwapsSides(decoding.photo.orientation)) std::swap(own.width, own.height);
   info.scale_num = ScaleEighths(info, own);
   info.scale_denom = kScaleDenominator;
   info.dct_method = JDCT_ISLOW;
   jpeg_calc_output_dimensions(&info);
-  if (std::optional<std::string> large =
-          TooLarge(int(info.output_width), int(info.output_height))) {
-    jpeg_destroy_decompress(&info);
-    delete photo;
-    return *large;
+  const int width = int(info.output_width);
+  const int height = int(info.output_height);
+  if (std::optional<std::string> large = TooLarge(width, height)) return large;
+  std::size_t coefficients = WholeImageCoefficientBytes(info);
+  if (coefficients > kLargestDecoderMemory) {
+    return "JPEG: " + std::to_string(info.image_width) + " × " + std::to_string(info.image_height) +
+           " pixels in several scans, " +
+           NeedsMore("whose coefficients take", coefficients, kLargestDecoderMemory);
+  }
+  std::size_t rowBytes = std::size_t(width) * std::size_t(info.out_color_components);
+  if (std::optional<std::string> refused =
+          admit(coefficients + rowBytes + PictureMemory(std::size_t(width), std::size_t(height)))) {
+    return refused;
   }
   jpeg_start_decompress(&info);
-  const int width = int(info.output_width);
-  photo->image = LinearImage(width, int(info.output_height));
-  row = new JSAMPLE[std::size_t(width) * info.output_components];
+  decoding.photo.image = LinearImage(width, height);
+  decoding.row.resize(std::size_t(width) * std::size_t(info.output_components));
+  JSAMPLE* row = decoding.row.data();
   while (info.output_scanline < info.output_height) {
-    float* out = photo->image.Pixel(0, int(info.output_scanline));
+    float* out = decoding.photo.image.Pixel(0, int(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);
     if (cmyk) {
       ConvertCmykRow(row, out, width, info.saw_Adobe_marker);
@@ -128,9 +163,14 @@ DecodeResult DecodeJpeg(std::span<const uint8_t> file, const DecodeHint& hint) {
     }
   }
   jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  delete[] row;
-  DecodedPhoto result = std::move(*photo);
-  delete photo;
-  return result;
+  return std::nullopt;
+}
+
+}  // namespace
+
+DecodeResult DecodeJpeg(std::span<const uint8_t> file, const DecodeHint& hint,
+                        const MemoryAdmission& admit) {
+  JpegDecoding decoding;
+  if (std::optional<std::string> problem = Decode(decoding, file, hint, admit)) return *problem;
+  return std::move(decoding.photo);
 }

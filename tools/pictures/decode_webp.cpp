@@ -25,13 +25,19 @@ int OrientationOf(std::span<const uint8_t> file) {
 
 }  // namespace
 
-DecodeResult DecodeWebp(std::span<const uint8_t> file) {
+DecodeResult DecodeWebp(std::span<const uint8_t> file, const MemoryAdmission& admit) {
   int width = 0;
   int height = 0;
+  // The header's size, checked by libwebp before anything is decoded.
   if (!WebPGetInfo(file.data(), file.size(), &width, &height)) {
     return std::string("WebP: not a readable image");
   }
   if (std::optional<std::string> large = TooLarge(width, height)) return *large;
+  std::size_t pixels = std::size_t(width) * std::size_t(height);
+  if (std::optional<std::string> refused =
+          admit(pixels * 4 + PictureMemory(std::size_t(width), std::size_t(height)))) {
+    return *refused;
+  }
   std::unique_ptr<uint8_t, void (*)(void*)> rgba(
       WebPDecodeRGBA(file.data(), file.size(), &width, &height), WebPFree);
   if (!rgba) return std::string("WebP: not a readable image, or truncated");

@@ -18,9 +18,16 @@ Rgb8Image ToSrgb8(const LinearImage& image) {
   return out;
 }
 
-PictureResult MakePicture(std::span<const uint8_t> photo, PictureSize size, Framing framing) {
+PictureResult MakePicture(std::span<const uint8_t> photo, PictureSize size, Framing framing,
+                          MemoryBudget& budget) {
   DecodeHint hint{size.width, size.height, framing == Framing::Fill};
-  DecodeResult decoded = DecodePhoto(photo, hint);
+  MemoryBudget::Hold held;
+  auto admit = [&](std::size_t bytes) -> std::optional<std::string> {
+    held = budget.Reserve(bytes);
+    if (held) return std::nullopt;
+    return NeedsMore("making it into a picture takes", bytes, budget.total());
+  };
+  DecodeResult decoded = DecodePhoto(photo, hint, admit);
   if (auto* problem = std::get_if<std::string>(&decoded)) return *problem;
   DecodedPhoto& upright = std::get<DecodedPhoto>(decoded);
   LinearImage turned = TurnUpright(std::move(upright.image), upright.orientation);

@@ -1,10 +1,14 @@
 // make: photos in, the set out. Photos are made into pictures several at a time; the set is
 // written only when at least one is good.
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <thread>
 
 #include "commands.h"
+#include "escaped_text.h"
 #include "progress.h"
 #include "set_folder.h"
 
@@ -12,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The photos the inputs name: files as given, and the files of each folder, in name order.
+// The photos the inputs name: files as given, and the files of each folder, in name order. A
+// folder that cannot be read is named.
 std::vector<fs::path> CollectPhotos(const std::vector<fs::path>& inputs) {
   std::vector<fs::path> photos;
   for (const fs::path& input : inputs) {
@@ -21,8 +26,13 @@ std::vector<fs::path> CollectPhotos(const std::vector<fs::path>& inputs) {
       photos.push_back(input);
       continue;
     }
+    fs::directory_iterator listing(input, error);
+    if (error) {
+      Say(input.string() + ": skipped: cannot read the folder: " + error.message());
+      continue;
+    }
     std::vector<fs::path> inFolder;
-    for (const fs::directory_entry& entry : fs::directory_iterator(input, error)) {
+    for (const fs::directory_entry& entry : listing) {
       if (entry.path().filename().string().starts_with('.')) continue;
       if (entry.is_regular_file(error)) inFolder.push_back(entry.path());
     }
@@ -32,24 +42,38 @@ std::vector<fs::path> CollectPhotos(const std::vector<fs::path>& inputs) {
   return photos;
 }
 
-PictureResult MakeFromFile(const fs::path& path, const MakeRequest& request) {
-  auto bytes = ReadPhotoFile(path);
-  if (auto* problem = std::get_if<std::string>(&bytes)) return *problem;
-  return MakePicture(std::get<std::vector<uint8_t>>(bytes), request.size, request.framing);
+// A photo that memory runs out for is skipped like any other that cannot be made.
+PictureResult MakeFromFile(const fs::path& path, const MakeRequest& request, MemoryBudget& budget) {
+  try {
+    auto bytes = ReadPhotoFile(path);
+    if (auto* problem = std::get_if<std::string>(&bytes)) return *problem;
+    return MakePicture(std::get<std::vector<uint8_t>>(bytes), request.size, request.framing,
+                       budget);
+  } catch (const std::bad_alloc&) {
+    return std::string("not enough memory to make it into a picture");
+  }
 }
 
-// Makes the photos first..last into pictures on every core, in place in `results`.
+// The processors this process may run on, which may be fewer than the machine has.
+unsigned UsableProcessors() {
+  cpu_set_t usable;
+  if (sched_getaffinity(0, sizeof usable, &usable) != 0) return 1;
+  return unsigned(CPU_COUNT(&usable));
+}
+
+// Makes the photos first..last into pictures on the processors there are, in place in
+// `results`.
 void MakeSome(const std::vector<fs::path>& photos, std::size_t first, std::size_t last,
               const MakeRequest& request, std::vector<PictureResult>& results, Progress& progress,
-              std::atomic<int>& done) {
+              std::atomic<int>& done, MemoryBudget& budget) {
   std::atomic<std::size_t> next = first;
   auto work = [&] {
     for (std::size_t i; (i = next++) < last;) {
-      results[i] = MakeFromFile(photos[i], request);
+      results[i] = MakeFromFile(photos[i], request, budget);
       progress.Step(++done);
     }
   };
-  unsigned workers = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
+  unsigned workers = std::clamp<unsigned>(UsableProcessors(), 1, 8);
   std::vector<std::jthread> threads;
   for (unsigned t = 1; t < std::min<std::size_t>(workers, last - first); ++t)
     threads.emplace_back(work);
@@ -72,10 +96,11 @@ int MakeSet(const fs::path& folder, const MakeRequest& request) {
   {
     Progress progress(int(std::min<std::size_t>(photos.size(), kMostPictures)));
     std::atomic<int> done = 0;
+    MemoryBudget budget(kPhotoMemoryBudget);
     // The first 20 good photos in name order: a bad one makes room for the next.
     while (pictures.size() < kMostPictures && tried < photos.size()) {
       std::size_t last = std::min(photos.size(), tried + kMostPictures - pictures.size());
-      MakeSome(photos, tried, last, request, results, progress, done);
+      MakeSome(photos, tried, last, request, results, progress, done, budget);
       for (; tried < last; ++tried) {
         if (auto* problem = std::get_if<std::string>(&results[tried])) {
           progress.Say("brindlemark-pictures: " + photos[tried].string() +
@@ -101,6 +126,6 @@ int MakeSet(const fs::path& folder, const MakeRequest& request) {
     Say(problem + "; the picture set is not changed");
     return kNothingUsable;
   }
-  std::printf("%zu pictures in %s\n", pictures.size(), folder.c_str());
+  std::printf("%zu pictures in %s\n", pictures.size(), Escaped(folder.string()).c_str());
   return kSucceeded;
 }

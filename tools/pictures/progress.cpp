@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "escaped_text.h"
+
 namespace {
 
 constexpr int kBarWidth = 30;
@@ -28,7 +30,7 @@ void Progress::Step(int done) {
 void Progress::Say(const std::string& line) {
   std::lock_guard<std::mutex> hold(lock_);
   if (terminal_) std::fputs(kClearLine, stderr);
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fprintf(stderr, "%s\n", Escaped(line).c_str());
   Draw();
 }
 

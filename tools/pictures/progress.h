@@ -11,7 +11,7 @@ class Progress {
   ~Progress();
 
   void Step(int done);
-  // One line on standard error, above the bar.
+  // One line on standard error, above the bar, its control characters escaped.
   void Say(const std::string& line);
 
  private:

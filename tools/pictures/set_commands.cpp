@@ -5,6 +5,7 @@
 #include "brindlemark_resources.h"
 #include "commands.h"
 #include "contact_sheet.h"
+#include "escaped_text.h"
 #include "png_preview.h"
 #include "set_folder.h"
 #include "win16/kernel.h"
@@ -51,19 +52,20 @@ std::vector<ShownPicture> PicturesInUse(const fs::path& folder) {
 }  // namespace
 
 void Say(const std::string& line) {
-  std::fprintf(stderr, "brindlemark-pictures: %s\n", line.c_str());
+  std::fprintf(stderr, "brindlemark-pictures: %s\n", Escaped(line).c_str());
 }
 
 int ListSet(const fs::path& folder) {
   std::vector<ShownPicture> shown = PicturesInUse(folder);
   bool own = InUse(ReadSetPictures(folder));
-  std::printf("%s: %zu pictures\n", own ? folder.c_str() : "built-in pictures", shown.size());
+  std::printf("%s: %zu pictures\n", own ? Escaped(folder.string()).c_str() : "built-in pictures",
+              shown.size());
   for (const ShownPicture& picture : shown) {
     std::string size = picture.bmp ? std::to_string(picture.bmp->picture.width) + "x" +
                                          std::to_string(picture.bmp->picture.height)
                                    : "unreadable";
-    std::printf("  %s  %s  %s\n", picture.name.c_str(), size.c_str(),
-                picture.source.empty() ? "(source not known)" : picture.source.c_str());
+    std::printf("  %s  %s  %s\n", Escaped(picture.name).c_str(), size.c_str(),
+                picture.source.empty() ? "(source not known)" : Escaped(picture.source).c_str());
   }
   return kSucceeded;
 }

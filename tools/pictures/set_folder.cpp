@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "bmp_file.h"
+#include "escaped_text.h"
 #include "startup/overlay_layout.h"
 
 namespace fs = std::filesystem;
@@ -61,13 +63,56 @@ bool PutInPlace(const fs::path& made, const fs::path& folder, std::string& probl
   return false;
 }
 
+// ".NAME" + suffix, beside the set folder NAME: the names of its new folders and its lock.
+fs::path Beside(const fs::path& folder, const std::string& suffix) {
+  return folder.parent_path() / ("." + folder.filename().string() + suffix);
+}
+
+// An exclusive lock on a file beside the set, held while a new set is made and put in place.
+class SetLock {
+ public:
+  explicit SetLock(const fs::path& folder)
+      : fd_(open(Beside(folder, ".lock").c_str(),
+                 O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600)) {
+    while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~SetLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  SetLock(const SetLock&) = delete;
+  SetLock& operator=(const SetLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// Removes the new folders that writers killed before they were done left beside the set: under
+// the lock every one is a dead writer's, as a live one holds the lock until its folder is in
+// place or gone.
+void RemoveDeadWritersFolders(const fs::path& folder) {
+  std::string start = Beside(folder, ".new-").filename().string();
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.parent_path(), error)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() == start.size() + 6 && name.starts_with(start) && entry.is_directory(error) &&
+        !entry.is_symlink(error)) {
+      fs::remove_all(entry.path(), error);
+    }
+  }
+}
+
 }  // namespace
 
 bool WriteSet(const fs::path& folder, const QuantisedSet& set,
               const std::vector<std::string>& sources, std::string& problem) {
   std::error_code error;
   fs::create_directories(folder.parent_path(), error);
-  std::string pattern = (folder.parent_path() / ("." + folder.filename().string() + ".new-XXXXXX"));
+  SetLock lock(folder);
+  if (!error && !lock.Held()) error = std::error_code(errno, std::generic_category());
+  if (!error) RemoveDeadWritersFolders(folder);
+  std::string pattern = Beside(folder, ".new-XXXXXX");
   if (error || mkdtemp(pattern.data()) == nullptr) {
     problem = "cannot make a folder beside " + folder.string() + ": " +
               (error ? error.message() : std::strerror(errno));
@@ -81,7 +126,7 @@ bool WriteSet(const fs::path& folder, const QuantisedSet& set,
     written =
         WriteDurably(made / PictureFile(i),
                      EncodeBmp(set.table, picture.indices, picture.width, picture.height), problem);
-    sourceLines << PictureFile(i) << '\t' << sources[i] << '\n';
+    sourceLines << PictureFile(i) << '\t' << Escaped(sources[i]) << '\n';
   }
   std::string count = std::to_string(set.pictures.size()) + "\n";
   std::string countFile = win16::OverlayFileName({win16::OverlayType::String, kPictureCountString});
@@ -99,7 +144,7 @@ std::optional<std::vector<SetPicture>> ReadSetPictures(const fs::path& folder) {
   std::ifstream lines(folder / kSourcesFile);
   for (std::string line; std::getline(lines, line);) {
     std::size_t tab = line.find('\t');
-    if (tab != std::string::npos) sources[line.substr(0, tab)] = line.substr(tab + 1);
+    if (tab != std::string::npos) sources[line.substr(0, tab)] = Unescaped(line.substr(tab + 1));
   }
   std::vector<SetPicture> pictures;
   for (std::size_t i = 0; i < kMostPictures; ++i) {

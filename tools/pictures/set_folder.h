@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "shared_palette.h"
+#include "startup/overlay_layout.h"
 
-// Resource 1013 holds the picture count; the pictures are DIB 200 onward.
-constexpr unsigned kFirstPictureId = 200;
-constexpr unsigned kPictureCountString = 1013;
-constexpr int kMostPictures = 20;
-// Beside the resources: which photo each picture was made from, one "FILE<TAB>PHOTO" a line.
+// The pictures are DIB 200 onward, at most 20; string 1013 holds their count.
+using win16::kFirstPictureId;
+using win16::kMostPictures;
+using win16::kPictureCountString;
+// Beside the resources: which photo each picture was made from, one "FILE<TAB>PHOTO" a line,
+// the photo's name escaped (escaped_text.h) so that no name starts a line of its own.
 constexpr const char* kSourcesFile = "sources.txt";
 
 struct SetPicture {

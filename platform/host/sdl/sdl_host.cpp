@@ -196,7 +196,7 @@ void SdlHost::Translate(const SDL_Event& event) {
       TranslateWindowEvent(event.window);
       break;
     case SDL_QUIT:
-      Queue(HostEvent{.type = HostEvent::Type::Terminate});
+      Queue(HostEvent{.type = HostEvent::Type::Terminate, .signal = NotedTerminatingSignal()});
       break;
     default:
       break;

@@ -24,6 +24,10 @@ class SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
+// SDL turns SIGTERM and SIGINT into SDL_QUIT without saying which came. The session puts a
+// handler in front of SDL's that notes the signal; this is the last one noted, 0 for none.
+int NotedTerminatingSignal();
+
 class SdlHost final : public Host {
  public:
   // `keyboard` is the X server's, on X: the keys then go through it.

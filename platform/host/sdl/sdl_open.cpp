@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -95,6 +96,29 @@ bool InitialiseVideo() {
   return initialised;
 }
 
+volatile std::sig_atomic_t notedSignal = 0;
+void (*sdlSignalHandlers[NSIG])(int) = {};
+
+void NoteSignal(int signal) {
+  notedSignal = signal;
+  if (sdlSignalHandlers[signal] != nullptr) sdlSignalHandlers[signal](signal);
+}
+
+// In front of the handlers SDL_Init put in; a handler that is already ours stays as it is.
+void NoteTerminatingSignals() {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    struct sigaction action {};
+    if (sigaction(signal, nullptr, &action) != 0 || (action.sa_flags & SA_SIGINFO) != 0) continue;
+    if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN ||
+        action.sa_handler == &NoteSignal) {
+      continue;
+    }
+    sdlSignalHandlers[signal] = action.sa_handler;
+    action.sa_handler = &NoteSignal;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
 EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
   // Shared-memory images instead of a software OpenGL stack: a tenth of the memory, and the
   // first frame three times sooner.
@@ -122,6 +146,7 @@ EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
   }
   SDL_EnableScreenSaver();
   HandleXErrors();
+  NoteTerminatingSignals();
   return std::make_unique<SdlSession>();
 }
 
@@ -179,6 +204,11 @@ EdgeResult<std::unique_ptr<Host>> OpenSdlHost(std::optional<ScreenFormat> format
 }
 
 }  // namespace
+
+int NotedTerminatingSignal() {
+  return notedSignal;
+}
+
 }  // namespace win16
 
 const win16::SdlHostFactory win16_sdl_host_factory = win16::OpenSdlHost;

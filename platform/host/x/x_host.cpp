@@ -13,6 +13,11 @@
 namespace win16 {
 namespace {
 
+// The bit of an event's type that the server sets on events that a client sent.
+constexpr std::uint8_t kSentByAClient = 0x80;
+// Milliseconds between tries to take input that another program holds.
+constexpr int kTakeInputEvery = 20;
+
 std::optional<MouseButton> ButtonOf(xcb_button_t button) {
   switch (button) {
     case 1:
@@ -84,8 +89,17 @@ std::optional<HostEvent> XHost::NextEvent(std::optional<DWORD> deadline) {
     // Only a real wait presents: the queue also looks in for waiting input between messages,
     // while the window that will cover the screen may not have painted yet.
     Flush();
-    Wait(timeout);
+    Wait(KeepInput(timeout));
   }
+}
+
+// While another program holds the keyboard or the pointer, or the views were just put back,
+// the input is taken again every little while; the screens stay covered meanwhile.
+int XHost::KeepInput(int timeout) {
+  if (views_->HoldsInput()) return timeout;
+  views_->TakeInput();
+  if (views_->HoldsInput()) return timeout;
+  return timeout < 0 ? kTakeInputEvery : std::min(timeout, kTakeInputEvery);
 }
 
 void XHost::Wait(int timeout) {
@@ -96,7 +110,8 @@ void XHost::Wait(int timeout) {
   if (poll(ready, signals_ >= 0 ? 2 : 1, timeout) <= 0) return;
   signalfd_siginfo signal;
   if ((ready[1].revents & POLLIN) && ::read(signals_, &signal, sizeof signal) == sizeof signal) {
-    Queue(HostEvent{.type = HostEvent::Type::Terminate});
+    Queue(HostEvent{.type = HostEvent::Type::Terminate,
+                    .signal = static_cast<int>(signal.ssi_signo)});
   }
 }
 
@@ -167,10 +182,14 @@ void XHost::ShowHelp(const HelpRequest& request) {
 }
 
 void XHost::Translate(const xcb_generic_event_t& event) {
+  // In saver mode only the server's own events count: any client may send any event to any
+  // window (XSendEvent, `xdotool type --window`), and guesses typed so must not reach the lock.
+  if ((event.response_type & kSentByAClient) != 0 && views_->OwnsInput()) return;
   if (keyboard_.Follow(event)) return;
   switch (event.response_type & 0x7F) {
-    case 0:
-      return;  // a request that failed, such as one to a window being destroyed: nothing to do
+    case 0:  // a request that failed: only the views care, for their own windows
+      FollowViews(event);
+      return;
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE:
       TranslateKey(reinterpret_cast<const xcb_key_press_event_t&>(event),

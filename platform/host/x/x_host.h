@@ -34,6 +34,7 @@ class XHost final : public Host {
 
  private:
   void Flush();
+  int KeepInput(int timeout);
   void Wait(int timeout);
   void Translate(const xcb_generic_event_t& event);
   void TranslateKey(const xcb_key_press_event_t& key, bool down);

@@ -34,8 +34,7 @@ EdgeResult<std::unique_ptr<Host>> MakeXSaverHost() {
   std::string error;
   std::unique_ptr<XDisplay> display = XDisplay::Open(error);
   if (!display) return XHostError(error);
-  std::unique_ptr<XViews> views = XSaverViews::Open(*display, error);
-  if (!views) return XHostError(error);
+  std::unique_ptr<XViews> views = XSaverViews::Open(*display);
   const XArea monitor = views->ScreenWindowArea();
   return HostOn(std::move(display), std::move(views), monitor);
 }

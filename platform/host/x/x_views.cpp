@@ -3,24 +3,24 @@
 #include <xcb/randr.h>
 
 #include <charconv>
-#include <chrono>
-#include <functional>
+#include <iostream>
 #include <optional>
-#include <thread>
+
+#include "core/program_name.h"
+#include "host/display_lost.h"
 
 namespace win16 {
 namespace {
 
-// Another program's grab (a menu held open, another locker starting) may end in a moment.
-constexpr auto kGrabPatience = std::chrono::seconds(1);
-constexpr auto kGrabRetryEvery = std::chrono::milliseconds(20);
 // Farther than the saver's move threshold from the monitor's edges.
 constexpr int kEdge = 8;
 
 constexpr std::uint32_t kScreenWindowEvents =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
-    XCB_EVENT_MASK_ENTER_WINDOW;
+    XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+// A monitor's view hears when anything comes to lie over it.
+constexpr std::uint32_t kMonitorEvents = XCB_EVENT_MASK_VISIBILITY_CHANGE;
 constexpr std::uint32_t kPointerEvents =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
     XCB_EVENT_MASK_ENTER_WINDOW;
@@ -29,31 +29,36 @@ std::uint8_t EventType(const xcb_generic_event_t& event) {
   return event.response_type & 0x7F;
 }
 
-bool TryGrabKeyboard(xcb_connection_t* connection, xcb_window_t window) {
-  auto reply =
+// The grab's status; a failed request reads as "not viewable", which the next try mends.
+template <class Reply>
+std::uint8_t GrabStatus(const XReply<Reply>& reply) {
+  return reply ? reply->status : std::uint8_t{XCB_GRAB_STATUS_NOT_VIEWABLE};
+}
+
+std::uint8_t GrabKeyboard(xcb_connection_t* connection, xcb_window_t window) {
+  return GrabStatus(
       TakeReply(xcb_grab_keyboard_reply(connection,
                                         xcb_grab_keyboard(connection, 0, window, XCB_CURRENT_TIME,
                                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-                                        nullptr));
-  return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+                                        nullptr)));
 }
 
-bool TryGrabPointer(xcb_connection_t* connection, xcb_window_t window) {
-  auto reply = TakeReply(xcb_grab_pointer_reply(
+std::uint8_t GrabPointer(xcb_connection_t* connection, xcb_window_t window) {
+  return GrabStatus(TakeReply(xcb_grab_pointer_reply(
       connection,
       xcb_grab_pointer(connection, 0, window, kPointerEvents, XCB_GRAB_MODE_ASYNC,
                        XCB_GRAB_MODE_ASYNC, window, XCB_NONE, XCB_CURRENT_TIME),
-      nullptr));
-  return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+      nullptr)));
 }
 
-bool KeepTrying(const std::function<bool()>& attempt) {
-  const auto deadline = std::chrono::steady_clock::now() + kGrabPatience;
-  while (!attempt()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kGrabRetryEvery);
-  }
-  return true;
+bool HeldByAnother(std::uint8_t status) {
+  return status == XCB_GRAB_STATUS_ALREADY_GRABBED || status == XCB_GRAB_STATUS_FROZEN;
+}
+
+// The requests whose failure on one of the views means it cannot be put back.
+bool PutsAViewBack(std::uint8_t majorCode) {
+  return majorCode == XCB_CREATE_WINDOW || majorCode == XCB_REPARENT_WINDOW ||
+         majorCode == XCB_MAP_WINDOW || majorCode == XCB_CONFIGURE_WINDOW;
 }
 
 std::optional<xcb_window_t> ParseWindowId(const std::string& text) {
@@ -120,47 +125,54 @@ xcb_window_t XSaverViews::OpenCover(const XArea& area, std::uint32_t events) {
   return window;
 }
 
-std::unique_ptr<XSaverViews> XSaverViews::Open(XDisplay& display, std::string& error) {
+std::unique_ptr<XSaverViews> XSaverViews::Open(XDisplay& display) {
   std::unique_ptr<XSaverViews> views(new XSaverViews(display));
   xcb_connection_t* connection = display.connection();
-  // Told when the root changes size and when another window appears or moves above the views.
+  // Told when the root changes size, and when any window on it (another's or one of the
+  // views) appears, goes, moves or changes size or stacking.
   const std::uint32_t rootEvents =
       XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection, display.root(), XCB_CW_EVENT_MASK, &rootEvents);
   views->randrEvent_ = WatchMonitorChanges(display);
   const std::vector<XArea> monitors = ReadMonitors(display);
   PlacePointer(display, monitors.front());
-  views->root_ = Shown{views->OpenCover(RootArea(display), 0), RootArea(display)};
+  views->root_ = Shown{views->OpenCover(RootArea(display), 0), RootArea(display), 0};
   for (std::size_t i = 0; i < monitors.size(); ++i) {
-    const std::uint32_t events = i == 0 ? kScreenWindowEvents : 0;
-    views->monitors_.push_back(Shown{views->OpenCover(monitors[i], events), monitors[i]});
+    const std::uint32_t events = i == 0 ? kScreenWindowEvents : kMonitorEvents;
+    views->monitors_.push_back(Shown{views->OpenCover(monitors[i], events), monitors[i], events});
   }
-  if (!views->Grab(error)) return nullptr;
+  views->TakeInput();
   return views;
 }
 
-bool XSaverViews::Grab(std::string& error) {
+void XSaverViews::TakeInput() {
   xcb_connection_t* connection = display_.connection();
-  const Shown& primary = monitors_.front();
-  if (!KeepTrying([&] { return TryGrabKeyboard(connection, primary.window); })) {
-    error = "cannot take the keyboard of the X display \"" + display_.name() +
-            "\": another program holds it";
-    return false;
+  if (!keyboardHeld_) {
+    const std::uint8_t status = GrabKeyboard(connection, ScreenWindow());
+    keyboardHeld_ = status == XCB_GRAB_STATUS_SUCCESS;
+    if (HeldByAnother(status)) SayHeld("keyboard");
   }
-  if (!KeepTrying([&] { return TryGrabPointer(connection, primary.window); })) {
-    error = "cannot take the pointer of the X display \"" + display_.name() +
-            "\": another program holds it";
-    return false;
+  if (keyboardHeld_ && !pointerHeld_) {
+    const std::uint8_t status = GrabPointer(connection, ScreenWindow());
+    pointerHeld_ = status == XCB_GRAB_STATUS_SUCCESS;
+    if (HeldByAnother(status)) SayHeld("pointer");
   }
-  return true;
 }
 
-bool XSaverViews::Ours(xcb_window_t window) const {
-  if (window == root_.window) return true;
-  for (const Shown& monitor : monitors_) {
-    if (monitor.window == window) return true;
+void XSaverViews::SayHeld(const char* what) {
+  if (saidHeld_) return;
+  saidHeld_ = true;
+  std::cerr << ProgramName() << ": another program holds the " << what << " of the X display \""
+            << display_.name() << "\"; the screen stays covered and the saver takes it when it is "
+            << "free\n";
+}
+
+XSaverViews::Shown* XSaverViews::Ours(xcb_window_t window) {
+  if (window == root_.window) return &root_;
+  for (Shown& monitor : monitors_) {
+    if (monitor.window == window) return &monitor;
   }
-  return false;
+  return nullptr;
 }
 
 void XSaverViews::Place(xcb_window_t window, const XArea& area) {
@@ -171,6 +183,24 @@ void XSaverViews::Place(xcb_window_t window, const XArea& area) {
                        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                            XCB_CONFIG_WINDOW_HEIGHT,
                        values);
+}
+
+// The views must be the topmost windows, the cover lowest among them, the monitors' views in
+// order above it; anything else is restacked. Asking the server first keeps the views' own
+// restacking from starting another.
+void XSaverViews::KeepOnTop() {
+  xcb_connection_t* connection = display_.connection();
+  auto tree = TakeReply(
+      xcb_query_tree_reply(connection, xcb_query_tree(connection, display_.root()), nullptr));
+  if (!tree) return;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  const int count = xcb_query_tree_children_length(tree.get());
+  const int ours = static_cast<int>(monitors_.size()) + 1;
+  bool inOrder = count >= ours && children[count - ours] == root_.window;
+  for (int i = 1; inOrder && i < ours; ++i) {
+    inOrder = children[count - ours + i] == monitors_[static_cast<std::size_t>(i - 1)].window;
+  }
+  if (!inOrder) RaiseAll();
 }
 
 // The cover first, then the monitors' views above it.
@@ -197,7 +227,8 @@ ViewChange XSaverViews::FollowMonitors() {
   }
   for (std::size_t i = 0; i < monitors.size(); ++i) {
     if (i == monitors_.size()) {
-      monitors_.push_back(Shown{OpenCover(monitors[i], 0), monitors[i]});
+      monitors_.push_back(
+          Shown{OpenCover(monitors[i], kMonitorEvents), monitors[i], kMonitorEvents});
     } else if (!(monitors_[i].area == monitors[i])) {
       Place(monitors_[i].window, monitors[i]);
       monitors_[i].area = monitors[i];
@@ -214,21 +245,82 @@ ViewChange XSaverViews::Follow(const xcb_generic_event_t& event) {
                            type == randrEvent_ + XCB_RANDR_NOTIFY)) {
     return FollowMonitors();
   }
+  xcb_window_t window = XCB_NONE;
   switch (type) {
-    case XCB_CONFIGURE_NOTIFY: {
-      const auto& configured = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-      if (configured.window == display_.root()) return FollowMonitors();
-      if (!Ours(configured.window)) RaiseAll();
+    case 0: {
+      const auto& failed = reinterpret_cast<const xcb_generic_error_t&>(event);
+      if (PutsAViewBack(failed.major_code) && Ours(failed.resource_id) != nullptr) {
+        EndWithDisplayLine("the saver's window on the X display \"" + display_.name() +
+                           "\" cannot be put back (X error " + std::to_string(failed.error_code) +
+                           ")");
+      }
       return ViewChange::None;
     }
-    case XCB_MAP_NOTIFY: {
-      const auto& mapped = reinterpret_cast<const xcb_map_notify_event_t&>(event);
-      if (!Ours(mapped.window)) RaiseAll();
+    case XCB_CONFIGURE_NOTIFY:
+      window = reinterpret_cast<const xcb_configure_notify_event_t&>(event).window;
+      if (window == display_.root()) return FollowMonitors();
+      break;
+    case XCB_MAP_NOTIFY:
+      window = reinterpret_cast<const xcb_map_notify_event_t&>(event).window;
+      break;
+    case XCB_UNMAP_NOTIFY:
+      window = reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window;
+      break;
+    case XCB_REPARENT_NOTIFY:
+      window = reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window;
+      break;
+    case XCB_DESTROY_NOTIFY:
+      window = reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window;
+      break;
+    case XCB_VISIBILITY_NOTIFY:
+      window = reinterpret_cast<const xcb_visibility_notify_event_t&>(event).window;
+      break;
+    default:
+      return ViewChange::None;
+  }
+  Shown* view = Ours(window);
+  const ViewChange change = view != nullptr ? FollowOurs(event, *view) : ViewChange::None;
+  KeepOnTop();
+  return change;
+}
+
+// Another client unmapped, moved, resized, reparented or destroyed one of the views: it is put
+// back as it was. The grabs go with the screen window's being shown, so they are taken anew.
+ViewChange XSaverViews::FollowOurs(const xcb_generic_event_t& event, Shown& view) {
+  xcb_connection_t* connection = display_.connection();
+  switch (EventType(event)) {
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto& configured = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+      const XArea now{configured.x, configured.y, configured.width, configured.height};
+      if (!(now == view.area)) Place(view.window, view.area);
+      return ViewChange::None;
+    }
+    case XCB_UNMAP_NOTIFY:
+      xcb_map_window(connection, view.window);
+      break;
+    case XCB_REPARENT_NOTIFY: {
+      const auto& moved = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
+      if (moved.parent == display_.root()) return ViewChange::None;
+      xcb_reparent_window(connection, view.window, display_.root(),
+                          static_cast<std::int16_t>(view.area.x),
+                          static_cast<std::int16_t>(view.area.y));
+      xcb_map_window(connection, view.window);
+      break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const bool screen = IsScreenWindow(view.window);
+      view.window = OpenCover(view.area, view.events);
+      if (screen) {
+        keyboardHeld_ = pointerHeld_ = false;
+        return ViewChange::Resized;
+      }
       return ViewChange::None;
     }
     default:
       return ViewChange::None;
   }
+  if (IsScreenWindow(view.window)) keyboardHeld_ = pointerHeld_ = false;
+  return ViewChange::None;
 }
 
 std::unique_ptr<XForeignView> XForeignView::Open(XDisplay& display, const std::string& id,

@@ -6,7 +6,14 @@
 //                                           and menus open above everything; prints its id
 //   x_test_window dock WIDTH HEIGHT X Y     a red dock window in the "above" state, as panels
 //                                           ask for; prints its id
-//   x_test_window grab                      holds the keyboard; prints "grabbed"
+//   x_test_window grab [keyboard|pointer]   holds the keyboard (the default) or the pointer;
+//                                           prints "grabbed"
+//   x_test_window held keyboard|pointer     prints "held" when another client holds it, else
+//                                           "free", and ends
+//   x_test_window destroy ID                destroys the window ID (another client's), prints
+//                                           "destroyed" and ends
+//   x_test_window reparent ID               puts the window ID inside a small window of its
+//                                           own; prints "reparented"
 //   x_test_window watch X Y FILE            prints "watching", then reads the root window's
 //                                           pixel at (X, Y) over and over and writes each new
 //                                           colour it sees to FILE (RRGGBB, one a line): a
@@ -79,6 +86,30 @@ xcb_window_t OpenWindow(xcb_connection_t* connection, const xcb_screen_t& screen
   }
 }
 
+// Grabs the keyboard or the pointer; the server's answer.
+std::uint8_t Grab(xcb_connection_t* connection, const xcb_screen_t& screen, bool pointer) {
+  std::uint8_t status = XCB_GRAB_STATUS_NOT_VIEWABLE;
+  if (pointer) {
+    xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+        connection,
+        xcb_grab_pointer(connection, 0, screen.root, XCB_EVENT_MASK_BUTTON_PRESS,
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                         XCB_CURRENT_TIME),
+        nullptr);
+    if (reply != nullptr) status = reply->status;
+    std::free(reply);
+  } else {
+    xcb_grab_keyboard_reply_t* reply =
+        xcb_grab_keyboard_reply(connection,
+                                xcb_grab_keyboard(connection, 0, screen.root, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr);
+    if (reply != nullptr) status = reply->status;
+    std::free(reply);
+  }
+  return status;
+}
+
 int Fail(const char* message) {
   std::fprintf(stderr, "x_test_window: %s\n", message);
   return 2;
@@ -88,20 +119,41 @@ int Fail(const char* message) {
 
 int main(int argc, char** argv) {
   if (argc < 2)
-    return Fail("usage: x_test_window window|popup|dock W H X Y, grab, or watch X Y FILE");
+    return Fail(
+        "usage: x_test_window window|popup|dock W H X Y, grab [pointer], held keyboard|pointer, "
+        "destroy ID, reparent ID, or watch X Y FILE");
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) return Fail("cannot open the display");
   const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   const std::string what = argv[1];
   if (what == "watch" && argc == 5)
     Watch(connection, screen, std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
-  if (what == "grab") {
-    xcb_grab_keyboard_reply_t* reply =
-        xcb_grab_keyboard_reply(connection,
-                                xcb_grab_keyboard(connection, 0, screen.root, XCB_CURRENT_TIME,
-                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-                                nullptr);
-    if (reply == nullptr || reply->status != XCB_GRAB_STATUS_SUCCESS) return Fail("no grab");
+  if (what == "held" && argc == 3) {
+    const std::uint8_t status = Grab(connection, screen, std::string(argv[2]) == "pointer");
+    std::printf(status == XCB_GRAB_STATUS_ALREADY_GRABBED ? "held\n" : "free\n");
+    return 0;
+  }
+  if (what == "destroy" && argc == 3) {
+    xcb_destroy_window(connection, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    std::printf("destroyed\n");
+    return 0;
+  }
+  if (what == "reparent" && argc == 3) {
+    char* place[] = {const_cast<char*>("10"), const_cast<char*>("10"), const_cast<char*>("0"),
+                     const_cast<char*>("0")};
+    const xcb_window_t holder =
+        OpenWindow(connection, screen, place, screen.white_pixel, true, "x-test-holder");
+    xcb_map_window(connection, holder);
+    xcb_reparent_window(connection, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)),
+                        holder, 0, 0);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    std::printf("reparented\n");
+  } else if (what == "grab") {
+    if (Grab(connection, screen, argc > 2 && std::string(argv[2]) == "pointer") !=
+        XCB_GRAB_STATUS_SUCCESS) {
+      return Fail("no grab");
+    }
     std::printf("grabbed\n");
   } else if ((what == "window" || what == "popup" || what == "dock") && argc == 6) {
     const bool dock = what == "dock";
@@ -116,7 +168,9 @@ int main(int argc, char** argv) {
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     std::printf("%u\n", window);
   } else {
-    return Fail("usage: x_test_window window|popup|dock W H X Y, grab, or watch X Y FILE");
+    return Fail(
+        "usage: x_test_window window|popup|dock W H X Y, grab [pointer], held keyboard|pointer, "
+        "destroy ID, reparent ID, or watch X Y FILE");
   }
   std::fflush(stdout);
   while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) std::free(event);
