@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/host.h"
+#include "host/key_names.h"
 
 namespace win16 {
 

@@ -205,8 +205,11 @@ TEST_F(KeyboardOnDisplay, AnyKeyEndsTheSaver) {
   const Key keys[] = {
       {"Super", "us", 133},
       {"Caps Lock", "us", kCapsLock},
+      {"Num Lock", "us", kNumLock},
       {"Menu", "us", 135},
+      {"Print", "us", 107},
       {"a media key (Mute)", "us", 121},
+      {"an umlaut on a German keyboard", "de", kQuote},
       {"a Cyrillic letter", "ru", kA},
       {"a key without a symbol", "us", 93},
   };
@@ -222,7 +225,8 @@ TEST_F(KeyboardOnDisplay, AnyKeyEndsTheSaver) {
     const std::optional<RunResult> ended = saver.WaitFor(kProgramEndLimit);
     ASSERT_TRUE(ended) << "the key did not end the saver";
     EXPECT_EQ(ended->status, 0) << *ended;
-    if (key.key == kCapsLock) keys_->Type(Keys({kCapsLock}));  // off again
+    // The locks off again.
+    if (key.key == kCapsLock || key.key == kNumLock) keys_->Type(Keys({key.key}));
   }
 }
 
