@@ -26,6 +26,9 @@ class FakeKeyboard {
 
   // Presses and releases each stroke's keys in turn; returns once the server has them all.
   void Type(const std::vector<Stroke>& strokes);
+  // Whether another client holds the keyboard grabbed (a lock that has taken it), tried by a
+  // grab of its own that is let go at once.
+  bool GrabbedByAnother();
 
  private:
   void Send(std::uint8_t type, int key);

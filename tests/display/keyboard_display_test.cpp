@@ -121,6 +121,20 @@ class KeyboardOnDisplay : public ProgramDisplayTest {
     return settings.substr(from, settings.find('\n', from) - from);
   }
 
+  // The saver covers the screen and has taken the keyboard, so that keys reach it.
+  ::testing::AssertionResult SaverHoldsTheKeyboard() {
+    if (!PollUntil([&] {
+          const RgbImage shot = x().Screenshot();
+          return shot.width == kXScreenWidth && shot.At(0, 0) == RgbColor{0, 0, 0};
+        })) {
+      return ::testing::AssertionFailure() << "the saver never covered the screen";
+    }
+    if (!PollUntil([&] { return keys_->GrabbedByAnother(); })) {
+      return ::testing::AssertionFailure() << "the saver never took the keyboard";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
   // Wakes the saver and types the strokes and Return into the password dialog.
   void Unlock(const std::vector<Stroke>& strokes) {
     keys_->Type(Keys({kSpace}) + strokes + Keys({kReturn}));
@@ -167,22 +181,28 @@ TEST_F(KeyboardOnDisplay, WhatTheDialogStoresTheLockTakesOnEveryLayout) {
     EXPECT_TRUE(BellsReach(rung)) << "each refused character in the dialog rings once";
 
     RunningProgram saver = Start({"/s"}, TESSERA_EXE);
-    ASSERT_TRUE(PollUntil([&] {
-      const RgbImage shot = x().Screenshot();
-      return shot.width == kXScreenWidth && shot.At(0, 0) == RgbColor{0, 0, 0};
-    })) << "the saver never covered the screen";
-    // Fewer strokes: the notice, then the saver again. The dialog that a key then brings back
-    // rings for a Cyrillic letter, so the lock held.
+    ASSERT_TRUE(SaverHoldsTheKeyboard());
+    // Fewer strokes: the notice, then the saver again. Once the pause after a refusal is
+    // over, a key brings the dialog back, which rings for a Cyrillic letter: the lock held.
     const std::vector<Stroke> fewer(layout.strokes.begin(), layout.strokes.end() - 1);
     Unlock(fewer);
-    keys_->Type(Keys({kReturn, kSpace}));
+    keys_->Type(Keys({kReturn}));
+    rung += layout.refused;
+    EXPECT_TRUE(BellsReach(rung)) << "each refused character in the lock rings once";
     x().Run({"setxkbmap", "-layout", "ru"});
-    keys_->Type(Keys({kA}));
-    rung += layout.refused + 1;
+    ++rung;
+    // Shift wakes the saver and types nothing where the dialog is already back; a try during
+    // the pause brings no dialog, and the next comes once the bell has had time to ring.
+    PollUntil(
+        [&] {
+          keys_->Type(Keys({kLeftShift, kA}));
+          return PollUntil([&] { return bells_->Count() >= rung; }, std::chrono::seconds(2));
+        },
+        std::chrono::seconds(20));
     EXPECT_TRUE(BellsReach(rung)) << "the lock did not come back after fewer strokes";
+    // The strokes that set the password, in that dialog.
     UseLayout(layout);
-    keys_->Type(Keys({kEscape}));
-    keys_->Type(Keys({kSpace}) + layout.strokes);
+    keys_->Type(layout.strokes);
     rung += layout.refused;
     EXPECT_TRUE(BellsReach(rung)) << "each refused character in the lock rings once";
     keys_->Type(Keys({kReturn}));
@@ -217,10 +237,7 @@ TEST_F(KeyboardOnDisplay, AnyKeyEndsTheSaver) {
     SCOPED_TRACE(key.what);
     x().Run({"setxkbmap", "-layout", key.layout});
     RunningProgram saver = Start({"/s"});
-    ASSERT_TRUE(PollUntil([&] {
-      const RgbImage shot = x().Screenshot();
-      return shot.width == kXScreenWidth && shot.At(0, 0) == RgbColor{0, 0, 0};
-    })) << "the saver never covered the screen";
+    ASSERT_TRUE(SaverHoldsTheKeyboard());
     keys_->Type(Keys({key.key}));
     const std::optional<RunResult> ended = saver.WaitFor(kProgramEndLimit);
     ASSERT_TRUE(ended) << "the key did not end the saver";

@@ -105,6 +105,13 @@ int XHost::KeepInput(int timeout) {
 void XHost::Wait(int timeout) {
   // Whatever was asked of the server meanwhile (restacking the views) goes out before the wait.
   xcb_flush(display_->connection());
+  // A reply waited for since the last look (a present, a grab, the keymap read again) may have
+  // brought events along: they are read from the connection already, where poll cannot see them.
+  if (xcb_generic_event_t* event = xcb_poll_for_queued_event(display_->connection())) {
+    Translate(*event);
+    std::free(event);
+    return;
+  }
   pollfd ready[2] = {{xcb_get_file_descriptor(display_->connection()), POLLIN, 0},
                      {signals_, POLLIN, 0}};
   if (poll(ready, signals_ >= 0 ? 2 : 1, timeout) <= 0) return;
