@@ -1,6 +1,7 @@
 // The narrow boundary between the platform and a display backend: the screen surface, "present
 // this rectangle", "next event, or wait until this time", and the clock. The backends in
-// host/ implement it (headless, X, SDL2); nothing above this boundary asks which one runs.
+// host/ implement it (headless, X, Wayland, SDL2); nothing above this boundary asks which one
+// runs.
 #pragma once
 
 #include <filesystem>
@@ -91,8 +92,9 @@ class Host {
   // Whether a cursor image shows at the current position.
   virtual void ShowPointer(bool visible) = 0;
   virtual void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) = 0;
-  // Shows or closes help: the desktop's viewer opens the file, or the request is kept.
-  virtual void ShowHelp(const HelpRequest& request) = 0;
+  // Shows or closes help: the desktop's viewer opens the file, or the request is kept. False
+  // when no viewer could be started.
+  virtual bool ShowHelp(const HelpRequest& request) = 0;
   // Sounds the display's bell (MessageBeep).
   virtual void Beep() = 0;
 };

@@ -31,6 +31,10 @@ EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format
 // Saver mode on X: covers every monitor of DISPLAY and takes the keyboard and the pointer.
 EdgeResult<std::unique_ptr<Host>> MakeXSaverHost();
 
+// Saver mode on Wayland: holds the session (locked where the compositor can lock it) and covers
+// every output.
+EdgeResult<std::unique_ptr<Host>> MakeWaylandSaverHost();
+
 // Runs the screen inside an existing X window, as xscreensaver asks: `window` is "root" or the
 // window's id (decimal or 0x hex).
 EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window);

@@ -8,8 +8,8 @@
 
 namespace win16 {
 
-void EndForLostDisplay(const std::string& display) {
-  EndWithDisplayLine("the X display \"" + display + "\" has gone away");
+void EndForLostDisplay(const std::string& kind, const std::string& display) {
+  EndWithDisplayLine("the " + kind + " display \"" + display + "\" has gone away");
 }
 
 void EndWithDisplayLine(const std::string& message) {

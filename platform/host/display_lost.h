@@ -7,7 +7,8 @@
 
 namespace win16 {
 
-[[noreturn]] void EndForLostDisplay(const std::string& display);
+// `kind` names the server's kind ("X", "Wayland"), `display` its name.
+[[noreturn]] void EndForLostDisplay(const std::string& kind, const std::string& display);
 // The same for a display that this program can no longer use as it must: `message` is the line.
 [[noreturn]] void EndWithDisplayLine(const std::string& message);
 

@@ -93,14 +93,16 @@ bool IsSet(const char* value) {
   return value != nullptr && *value != '\0';
 }
 
-// Saver mode on X goes through xcb, which covers every monitor and takes the input itself;
-// SDL serves the dialog, Wayland and a screen in a window of its own size.
+// Saver mode goes through a host of its own that covers every monitor and takes the input: on
+// Wayland whenever WAYLAND_DISPLAY names one (an X grab under XWayland would hold X clients
+// only), else through xcb on X. SDL serves the dialog and a screen in a window of its own size.
 EdgeResult<std::unique_ptr<Host>> MakeHost(const StartupRequest& request,
                                            const HostSettings& settings) {
   if (request.xWindow) return MakeXHostInWindow(*request.xWindow);
   if (settings.display == DisplayKind::Headless) return MakeHeadless(settings);
-  if (RunsSaverMode(request) && !settings.screen && IsSet(std::getenv("DISPLAY"))) {
-    return MakeXSaverHost();
+  if (RunsSaverMode(request) && !settings.screen) {
+    if (IsSet(std::getenv("WAYLAND_DISPLAY"))) return MakeWaylandSaverHost();
+    if (IsSet(std::getenv("DISPLAY"))) return MakeXSaverHost();
   }
   return MakeSdlHost(settings.screen);
 }
@@ -116,13 +118,13 @@ void SayPreviousInstanceRuns(const std::string& display) {
             << display << " in saver mode; this one ends\n";
 }
 
-// The record of the module's instances on the display: a selection on X, lock files elsewhere.
-// A lock folder that is not the user's own is named, and the instance runs as if alone: a lock
-// that others can keep from starting would be none.
+// The record of the module's instances on the display: a selection on X, lock files elsewhere
+// (Wayland, which wins where both are set). A lock folder that is not the user's own is named,
+// and the instance runs as if alone: a lock that others can keep from starting would be none.
 std::unique_ptr<InstanceRecord> JoinInstances(const StartupRequest& request,
                                               const std::string& display,
                                               const std::string& moduleName, InstanceMode mode) {
-  if (request.xWindow || IsSet(std::getenv("DISPLAY"))) {
+  if (request.xWindow || !display.starts_with("wayland:")) {
     const std::size_t window = display.find('/');
     return JoinXInstances(moduleName, window == std::string::npos ? "" : display.substr(window),
                           mode);
@@ -183,10 +185,13 @@ int Run(const StartupRequest& request, const std::string& program) {
   const Surface& screen = (*host)->Screen();
   ResourceOverlay overlay = ModuleWithOverlay(program, DibSize{screen.width, screen.height});
 
-  // Help files are looked for beside the program, then in the help directory.
-  HINSTANCE instance = StartPlatform(
-      std::move(*host), overlay.module,
-      PlatformOptions{settings->profileDirectory, {ProgramFolder(), settings->helpDirectory}});
+  // Help files are looked for beside the program, then in the shared help folders.
+  std::vector<std::filesystem::path> helpFolders{ProgramFolder()};
+  helpFolders.insert(helpFolders.end(), settings->helpFolders.begin(), settings->helpFolders.end());
+  HINSTANCE instance = StartPlatform(std::move(*host), overlay.module,
+                                     PlatformOptions{.profileDirectory = settings->profileDirectory,
+                                                     .profileValues = request.settings,
+                                                     .helpFolders = std::move(helpFolders)});
   for (const FaultSetting& fault : settings->faults) {
     Ctx().faults.Inject(fault.fault, fault.succeedFirst, fault.failTimes);
   }
@@ -208,8 +213,11 @@ int main(int argc, char** argv) {
   // Large blocks (pictures, bitmaps, global memory) get pages of their own that go back to
   // the system when freed, rather than staying in the heap once the pictures are made.
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
-  StartupRequest request = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
   std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "";
+  EdgeResult<StartupRequest> parsed =
+      ParseArguments(std::vector<std::string>(argv + 1, argv + argc), TheModule().settingOptions);
+  if (!parsed) return HostError(parsed.error());
+  const StartupRequest& request = *parsed;
   switch (request.action) {
     case StartupAction::ModuleInfo: {
       ResourceOverlay overlay = ModuleWithOverlay(program, std::nullopt);
@@ -217,10 +225,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     case StartupAction::Help:
-      PrintHelp(std::cout);
+      PrintHelp(std::cout, TheModule(), ProgramName());
       return 0;
     case StartupAction::Version:
-      PrintVersion(std::cout);
+      PrintVersion(std::cout, ProgramName());
       return 0;
     case StartupAction::RunModule:
       break;

@@ -81,11 +81,6 @@ std::optional<std::string> NotOwnAlone(const struct stat& status) {
   return std::nullopt;
 }
 
-bool IsLink(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
-}
-
 // What the overlay does not carry: only the pictures and their count are taken from it, so
 // that no file of it changes the module's other texts (a section name, a file name). nullopt
 // for a resource it carries.
@@ -103,8 +98,9 @@ std::optional<std::string> NotCarried(const OverlayName& resource) {
 }
 
 // The folder opened, or -1 with a notice saying why it is not used (none for a default folder
-// that does not exist: it is only a place to look). A symbolic link is not followed: the
-// folder must be the user's own where it is named.
+// that does not exist: it is only a place to look). A link to the folder is followed, as a user
+// who keeps the pictures on another disk would link them; what counts is the folder reached,
+// checked on the opened descriptor, so the link cannot be swung after the check.
 int OpenOwnFolder(const OverlayLocation& location, std::vector<std::string>& notices) {
   std::string path = location.folder.string();
   while (path.size() > 1 && path.ends_with('/')) path.pop_back();
@@ -113,11 +109,11 @@ int OpenOwnFolder(const OverlayLocation& location, std::vector<std::string>& not
     notices.push_back(setting + path + ": " + reason + "; the built-in pictures are used");
     return -1;
   };
-  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     int error = errno;
     if (!location.named && error == ENOENT) return -1;
-    return refuse(IsLink(path) ? "a symbolic link" : std::strerror(error));
+    return refuse(std::strerror(error));
   }
   struct stat status {};
   std::optional<std::string> problem =

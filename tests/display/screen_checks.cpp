@@ -1,7 +1,14 @@
 #include "display/screen_checks.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "password/password_encoding.h"
+#include "support/png_reader.h"
 
 namespace win16 {
 
@@ -65,6 +72,53 @@ bool ShowsAnyPicture(const RgbImage& shot, const std::vector<Picture>& pictures,
   return std::any_of(pictures.begin(), pictures.end(), [&](const Picture& picture) {
     return ShowsPicture(shot, picture, pictures.front(), at, around);
   });
+}
+
+std::optional<RgbImage> PasswordDialogReference() {
+  std::string error;
+  std::optional<RgbImage> reference = ReadPng(
+      std::filesystem::path(BRINDLEMARK_SOURCE_DIR) / "tests/golden/lock_enter_password.png",
+      error);
+  EXPECT_TRUE(reference) << error;
+  return reference;
+}
+
+XArea DialogIn(const RgbImage& reference) {
+  int left = reference.width, top = reference.height, right = 0, bottom = 0;
+  for (int y = 0; y < reference.height; ++y) {
+    for (int x = 0; x < reference.width; ++x) {
+      if (reference.At(x, y) == kBlack) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  return XArea{left, top, right - left, bottom - top};
+}
+
+POINT CentredOn(const XArea& dialog, int screenWidth, int screenHeight) {
+  return POINT{static_cast<SHORT>(screenWidth / 2 - dialog.width / 2),
+               static_cast<SHORT>(screenHeight / 2 - dialog.height / 2)};
+}
+
+bool Shows(const RgbImage& shot, POINT at, const RgbImage& reference, const XArea& area) {
+  if (shot.width < at.x + area.width || shot.height < at.y + area.height) return false;
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      if (shot.At(at.x + x, at.y + y) != reference.At(area.x + x, area.y + y)) return false;
+    }
+  }
+  return true;
+}
+
+std::string ProtectedProfile(const char* password) {
+  char encoded[16];
+  std::strncpy(encoded, password, sizeof encoded - 1);
+  encoded[sizeof encoded - 1] = '\0';
+  EncodePassword(encoded);
+  return std::string("[ScreenSaver.Quorvellandine]\n=1\n") +
+         "[ScreenSaver.Quorvella]\n=" + encoded + "\n";
 }
 
 }  // namespace win16

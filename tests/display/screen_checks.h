@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "display/module_pictures.h"
@@ -30,5 +31,22 @@ bool ShowsPicture(const RgbImage& shot, const Picture& picture, const Picture& f
 // Whether `shot` shows any of `pictures` at `at`.
 bool ShowsAnyPicture(const RgbImage& shot, const std::vector<Picture>& pictures, POINT at,
                      const XArea& around);
+
+// The headless host's picture of the enter-password dialog with six characters typed; nullopt,
+// and a failure of the current test, when it cannot be read.
+std::optional<RgbImage> PasswordDialogReference();
+
+// Where the dialog lies on the reference: all that is not black.
+XArea DialogIn(const RgbImage& reference);
+
+// Where a dialog of that size lies centred on a screen, by the dialog's own rule: half the
+// screen less half the dialog, toward zero.
+POINT CentredOn(const XArea& dialog, int screenWidth, int screenHeight);
+
+// Whether `shot` shows at `at` what the reference shows in `area`, pixel for pixel.
+bool Shows(const RgbImage& shot, POINT at, const RgbImage& reference, const XArea& area);
+
+// A control.ini that protects the saver with `password`.
+std::string ProtectedProfile(const char* password);
 
 }  // namespace win16

@@ -201,18 +201,21 @@ TEST(ResourceOverlay, AFolderOrPictureOthersMayWriteOrALinkIsRefusedWithALine) {
     EXPECT_TRUE(Mentions(overlay.notices, named, "the built-in pictures are used"));
   }
 
-  // The folder itself a link to a folder that would pass.
+  // The folder itself a link: what counts is the folder it leads to.
   TempDir parent("overlay");
   fs::create_directory(parent / "real");
   WriteFileText(parent / "real" / "DIB-200.bmp", CommittedPicture(203));
   fs::create_directory_symlink("real", parent / "link");
   for (const fs::path& named : {parent / "link", parent / "link/"}) {
     ResourceOverlay overlay = ReadResourceOverlay(SmallModule(), {named, false}, kScreen);
-    EXPECT_FALSE(overlay.used) << named;
-    EXPECT_EQ(overlay.notices,
-              (std::vector<std::string>{(parent / "link").string() +
-                                        ": a symbolic link; the built-in pictures are used"}));
+    EXPECT_TRUE(overlay.used) << named;
+    EXPECT_EQ(overlay.notices, std::vector<std::string>{});
   }
+  fs::permissions(parent / "real", fs::perms::group_write, fs::perm_options::add);
+  ResourceOverlay writable = ReadResourceOverlay(SmallModule(), {parent / "link", false}, kScreen);
+  EXPECT_FALSE(writable.used);
+  EXPECT_TRUE(
+      Mentions(writable.notices, (parent / "link").string(), "the built-in pictures are used"));
 }
 
 // Another account's folder or picture, made here by giving it to nobody's user.

@@ -3,7 +3,9 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "core/program_name.h"
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
 #include "host/sdl/sdl_keys.h"
@@ -106,10 +108,22 @@ void SdlHost::Flush() {
   changed_.Clear();
 }
 
+// A window SDL cannot draw into (on Wayland without a GPU context for it, say) is said once,
+// rather than its frames dropped without a word.
+void SdlHost::SayUndrawable(View& view) {
+  if (view.saidUndrawable) return;
+  view.saidUndrawable = true;
+  std::fprintf(stderr, "%s: the window \"%s\" cannot be drawn: SDL gives it no surface (%s)\n",
+               ProgramName(), SDL_GetWindowTitle(view.window.get()), SDL_GetError());
+}
+
 void SdlHost::Send(View& view, Sending what) {
   SDL_Window* window = view.window.get();
   SDL_Surface* target = SDL_GetWindowSurface(window);
-  if (target == nullptr) return;
+  if (target == nullptr) {
+    SayUndrawable(view);
+    return;
+  }
   std::vector<SDL_Rect> sent;
   if (view.kind == ViewKind::Cover) {
     if (view.needsWholeRedraw) {
@@ -156,8 +170,8 @@ void SdlHost::ShowPointer(bool visible) {
 
 // The help engine is the desktop's viewer, which shows the whole file; a quit leaves it to the
 // user, since the viewer is a program of its own.
-void SdlHost::ShowHelp(const HelpRequest& request) {
-  if (request.action == HelpRequest::Action::ShowTopic) OpenWithDesktopViewer(request.file);
+bool SdlHost::ShowHelp(const HelpRequest& request) {
+  return request.action != HelpRequest::Action::ShowTopic || OpenWithDesktopViewer(request.file);
 }
 
 void SdlHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) {

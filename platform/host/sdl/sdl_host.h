@@ -42,13 +42,14 @@ class SdlHost final : public Host {
   void MoveCursor(POINT point) override;
   void ShowPointer(bool visible) override;
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
-  void ShowHelp(const HelpRequest& request) override;
+  bool ShowHelp(const HelpRequest& request) override;
   void Beep() override;
 
  private:
   enum class Sending { Whole, Changed };
   void Flush();
   bool NeedsFlush() const;
+  void SayUndrawable(View& view);
   void Send(View& view, Sending what);
   void Translate(const SDL_Event& event);
   void TranslateXKey(const SDL_SysWMmsg& message);

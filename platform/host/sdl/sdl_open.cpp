@@ -59,7 +59,7 @@ int IgnoreWakeUpOfPassedWindow(Display* display, XErrorEvent* error) {
 // teardown would then wait on the connection that is gone.
 int EndOnLostConnection(Display*) {
   const char* display = std::getenv("DISPLAY");
-  EndForLostDisplay(display != nullptr ? display : "");
+  EndForLostDisplay("X", display != nullptr ? display : "");
 }
 
 // SDL loads Xlib itself; its error handlers are reached through the same library.
@@ -120,9 +120,6 @@ void NoteTerminatingSignals() {
 }
 
 EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
-  // Shared-memory images instead of a software OpenGL stack: a tenth of the memory, and the
-  // first frame three times sooner.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SDL would pick a DirectColor visual on X, for gamma ramps this host never sets; its colours
   // depend on a colour map being installed, TrueColor ones do not.
   setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
@@ -145,6 +142,12 @@ EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
     return error;
   }
   SDL_EnableScreenSaver();
+  // On X, shared-memory images instead of a software OpenGL stack: a tenth of the memory, and
+  // the first frame three times sooner. Wayland has no such images: there SDL draws the window
+  // surface through a renderer, which the hint would forbid.
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   HandleXErrors();
   NoteTerminatingSignals();
   return std::make_unique<SdlSession>();

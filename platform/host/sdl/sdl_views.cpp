@@ -53,6 +53,13 @@ bool SameArea(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// A window of one size only: tiling compositors (sway) float such windows, as dialogs, instead
+// of stretching them over the output.
+void HoldSize(SDL_Window* window, const RECT& area) {
+  SDL_SetWindowMinimumSize(window, Width(area), Height(area));
+  SDL_SetWindowMaximumSize(window, Width(area), Height(area));
+}
+
 }  // namespace
 
 ViewSet::ViewSet(DesktopLayout layout)
@@ -115,9 +122,13 @@ std::unique_ptr<View> ViewSet::Open(const Wanted& wanted) const {
       View{std::move(window), wanted.kind, wanted.owner, wanted.area, wanted.caption});
   if (wanted.kind == ViewKind::Window) {
     SDL_SetWindowHitTest(view->window.get(), HitTest, view.get());
+    HoldSize(view->window.get(), wanted.area);
   }
   // Every key reaches the saver, whichever window the desktop would give the keyboard to.
   if (wanted.kind == ViewKind::FullScreen) SDL_SetWindowKeyboardGrab(view->window.get(), SDL_TRUE);
+  // SDL starts text input as its video starts, before any window: on Wayland (SDL 2.26) that
+  // start reaches no window, and keys type no text until it is started again.
+  SDL_StartTextInput();
   return view;
 }
 
@@ -130,6 +141,7 @@ void ViewSet::Place(View& view, const Wanted& wanted) const {
                           layout_.primary.y + wanted.area.top);
   }
   if (Width(wanted.area) != Width(view.area) || Height(wanted.area) != Height(view.area)) {
+    if (view.kind == ViewKind::Window) HoldSize(window, wanted.area);
     SDL_SetWindowSize(window, Width(wanted.area), Height(wanted.area));
   }
   if (!SameArea(wanted.area, view.area)) view.needsWholeRedraw = true;

@@ -39,7 +39,8 @@ struct View {
   RECT area{};     // the screen coordinates shown; a cover's display beside the screen
   RECT caption{};  // window coordinates of the part that moves the host window
   bool needsWholeRedraw = true;
-  bool drawn = false;  // has shown the screen at least once
+  bool drawn = false;           // has shown the screen at least once
+  bool saidUndrawable = false;  // the line that SDL gives it no surface has been written
 
   POINT Origin() const { return POINT{area.left, area.top}; }
   Uint32 Id() const { return SDL_GetWindowID(window.get()); }

@@ -49,22 +49,21 @@ XDisplay::~XDisplay() {
   xcb_disconnect(connection_);
 }
 
-std::unique_ptr<XDisplay> XDisplay::Open(std::string& error) {
+EdgeResult<std::unique_ptr<XDisplay>> XDisplay::Open() {
   const std::string name = NameOfDisplay();
   int screenNumber = 0;
   xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
   if (xcb_connection_has_error(connection)) {
     xcb_disconnect(connection);
-    error = "cannot open the X display \"" + name + "\"";
-    return nullptr;
+    return XHostError("cannot open the X display \"" + name + "\"");
   }
   const xcb_setup_t* setup = xcb_get_setup(connection);
   auto screens = xcb_setup_roots_iterator(setup);
   for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
   if (!screens.rem) {
     xcb_disconnect(connection);
-    error = "the X display \"" + name + "\" has no screen " + std::to_string(screenNumber);
-    return nullptr;
+    return XHostError("the X display \"" + name + "\" has no screen " +
+                      std::to_string(screenNumber));
   }
   std::unique_ptr<XDisplay> display(new XDisplay(connection, screens.data, name));
   const xcb_visualtype_t* visual = RootVisual(*screens.data);
@@ -72,9 +71,9 @@ std::unique_ptr<XDisplay> XDisplay::Open(std::string& error) {
       !HasPixelsOfFourBytes(*setup, screens.data->root_depth) ||
       !IsEightBitMask(visual->red_mask) || !IsEightBitMask(visual->green_mask) ||
       !IsEightBitMask(visual->blue_mask)) {
-    error = "the X display \"" + name +
-            "\" does not show 24-bit colour in 32-bit pixels, the only form this program draws";
-    return nullptr;
+    return XHostError(
+        "the X display \"" + name +
+        "\" does not show 24-bit colour in 32-bit pixels, the only form this program draws");
   }
   display->pixelPacking_ =
       PixelPacking{std::countr_zero(visual->red_mask), std::countr_zero(visual->green_mask),
@@ -103,7 +102,7 @@ void XDisplay::CheckAlive() const {
 }
 
 void XDisplay::Lost() const {
-  EndForLostDisplay(name_);
+  EndForLostDisplay("X", name_);
 }
 
 }  // namespace win16

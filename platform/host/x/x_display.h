@@ -10,14 +10,20 @@
 #include <memory>
 #include <string>
 
+#include "core/edge_error.h"
 #include "core/screen_convert.h"
 
 namespace win16 {
 
+// A failure of the X host below its entry: its message names the display or the window.
+inline EdgeError XHostError(std::string message) {
+  return EdgeError{"X host", "", std::move(message)};
+}
+
 class XDisplay {
  public:
-  // Connects to DISPLAY. On failure returns null and says why in `error`.
-  static std::unique_ptr<XDisplay> Open(std::string& error);
+  // Connects to DISPLAY; an error naming the display when it cannot be used.
+  static EdgeResult<std::unique_ptr<XDisplay>> Open();
   ~XDisplay();
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;

@@ -1,14 +1,13 @@
 #include "host/x/x_host.h"
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
+#include "host/termination_signals.h"
 
 namespace win16 {
 namespace {
@@ -31,16 +30,6 @@ std::optional<MouseButton> ButtonOf(xcb_button_t button) {
   }
 }
 
-// SIGTERM and SIGINT arrive as readable data instead of interrupting the program.
-int OpenSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGINT);
-  sigprocmask(SIG_BLOCK, &set, nullptr);
-  return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-}
-
 Placement PlacementIn(const XViews& views, const Surface& screen) {
   const XArea window = views.ScreenWindowArea();
   return Placement::Fit(screen.width, screen.height, window.width, window.height);
@@ -56,7 +45,7 @@ XHost::XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, S
       presenter_(*display_),
       keyboard_(std::move(keyboard)),
       placement_(PlacementIn(*views_, screen_)),
-      signals_(OpenSignals()) {
+      signals_(OpenTerminationSignals()) {
   xcb_flush(display_->connection());
 }
 
@@ -115,10 +104,10 @@ void XHost::Wait(int timeout) {
   pollfd ready[2] = {{xcb_get_file_descriptor(display_->connection()), POLLIN, 0},
                      {signals_, POLLIN, 0}};
   if (poll(ready, signals_ >= 0 ? 2 : 1, timeout) <= 0) return;
-  signalfd_siginfo signal;
-  if ((ready[1].revents & POLLIN) && ::read(signals_, &signal, sizeof signal) == sizeof signal) {
-    Queue(HostEvent{.type = HostEvent::Type::Terminate,
-                    .signal = static_cast<int>(signal.ssi_signo)});
+  if (ready[1].revents & POLLIN) {
+    if (const int signal = TakeTerminationSignal(signals_)) {
+      Queue(HostEvent{.type = HostEvent::Type::Terminate, .signal = signal});
+    }
   }
 }
 
@@ -184,8 +173,8 @@ void XHost::Beep() {
   keyboard_.Bell();
 }
 
-void XHost::ShowHelp(const HelpRequest& request) {
-  if (request.action == HelpRequest::Action::ShowTopic) OpenWithDesktopViewer(request.file);
+bool XHost::ShowHelp(const HelpRequest& request) {
+  return request.action != HelpRequest::Action::ShowTopic || OpenWithDesktopViewer(request.file);
 }
 
 void XHost::Translate(const xcb_generic_event_t& event) {

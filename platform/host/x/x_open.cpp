@@ -12,11 +12,6 @@ constexpr int kBitsPerPixel = 8;
 constexpr int kSmallestWholeWidth = 640;
 constexpr int kSmallestWholeHeight = 480;
 
-// The X display's own messages name the display and the window; the edge error names the host.
-EdgeError XHostError(std::string message) {
-  return EdgeError{"X host", "", std::move(message)};
-}
-
 // The host with a screen of `size` shown in `views`, its keyboard the server's.
 EdgeResult<std::unique_ptr<Host>> HostOn(std::unique_ptr<XDisplay> display,
                                          std::unique_ptr<XViews> views, XArea size) {
@@ -31,25 +26,23 @@ EdgeResult<std::unique_ptr<Host>> HostOn(std::unique_ptr<XDisplay> display,
 }  // namespace
 
 EdgeResult<std::unique_ptr<Host>> MakeXSaverHost() {
-  std::string error;
-  std::unique_ptr<XDisplay> display = XDisplay::Open(error);
-  if (!display) return XHostError(error);
-  std::unique_ptr<XViews> views = XSaverViews::Open(*display);
+  EdgeResult<std::unique_ptr<XDisplay>> display = XDisplay::Open();
+  if (!display) return display.error();
+  std::unique_ptr<XViews> views = XSaverViews::Open(**display);
   const XArea monitor = views->ScreenWindowArea();
-  return HostOn(std::move(display), std::move(views), monitor);
+  return HostOn(std::move(*display), std::move(views), monitor);
 }
 
 EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window) {
-  std::string error;
-  std::unique_ptr<XDisplay> display = XDisplay::Open(error);
-  if (!display) return XHostError(error);
-  std::unique_ptr<XViews> views = XForeignView::Open(*display, std::string(window), error);
-  if (!views) return XHostError(error);
-  XArea size = views->ScreenWindowArea();
+  EdgeResult<std::unique_ptr<XDisplay>> display = XDisplay::Open();
+  if (!display) return display.error();
+  EdgeResult<std::unique_ptr<XViews>> views = XForeignView::Open(**display, std::string(window));
+  if (!views) return views.error();
+  XArea size = (*views)->ScreenWindowArea();
   if (size.width < kSmallestWholeWidth || size.height < kSmallestWholeHeight) {
-    size = RootArea(*display);
+    size = RootArea(**display);
   }
-  return HostOn(std::move(display), std::move(views), size);
+  return HostOn(std::move(*display), std::move(*views), size);
 }
 
 }  // namespace win16

@@ -323,24 +323,20 @@ ViewChange XSaverViews::FollowOurs(const xcb_generic_event_t& event, Shown& view
   return ViewChange::None;
 }
 
-std::unique_ptr<XForeignView> XForeignView::Open(XDisplay& display, const std::string& id,
-                                                 std::string& error) {
+EdgeResult<std::unique_ptr<XViews>> XForeignView::Open(XDisplay& display, const std::string& id) {
   const std::optional<xcb_window_t> window = NamedWindow(display, id);
   if (!window) {
-    error = "\"" + id + "\" is not an X window id (decimal or 0x hex)";
-    return nullptr;
+    return XHostError("\"" + id + "\" is not an X window id (decimal or 0x hex)");
   }
   xcb_connection_t* connection = display.connection();
   auto geometry =
       TakeReply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, *window), nullptr));
   if (!geometry) {
-    error = "there is no X window " + id + " on the display \"" + display.name() + "\"";
-    return nullptr;
+    return XHostError("there is no X window " + id + " on the display \"" + display.name() + "\"");
   }
   if (geometry->depth != display.screen().root_depth) {
-    error = "the X window " + id + " has " + std::to_string(geometry->depth) +
-            "-bit colour; this program draws only in windows of the screen's depth";
-    return nullptr;
+    return XHostError("the X window " + id + " has " + std::to_string(geometry->depth) +
+                      "-bit colour; this program draws only in windows of the screen's depth");
   }
   // Told of its new size and of its end; its input stays with the program that gave it.
   const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -349,10 +345,9 @@ std::unique_ptr<XForeignView> XForeignView::Open(XDisplay& display, const std::s
       xcb_change_window_attributes_checked(connection, *window, XCB_CW_EVENT_MASK, &events));
   if (failure != nullptr) {
     std::free(failure);
-    error = "there is no X window " + id + " on the display \"" + display.name() + "\"";
-    return nullptr;
+    return XHostError("there is no X window " + id + " on the display \"" + display.name() + "\"");
   }
-  return std::unique_ptr<XForeignView>(
+  return std::unique_ptr<XViews>(
       new XForeignView(*window, XArea{0, 0, geometry->width, geometry->height}));
 }
 

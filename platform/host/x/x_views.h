@@ -84,9 +84,9 @@ class XSaverViews final : public XViews {
 
 class XForeignView final : public XViews {
  public:
-  // The window named by `id` ("root" or an X window id); on failure returns null and says why.
-  static std::unique_ptr<XForeignView> Open(XDisplay& display, const std::string& id,
-                                            std::string& error);
+  // The window named by `id` ("root" or an X window id); an error naming it when it cannot be
+  // used.
+  static EdgeResult<std::unique_ptr<XViews>> Open(XDisplay& display, const std::string& id);
 
   xcb_window_t ScreenWindow() const override { return window_; }
   XArea ScreenWindowArea() const override { return area_; }

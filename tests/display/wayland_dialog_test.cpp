@@ -1,0 +1,36 @@
+// The configuration dialog on Wayland, through SDL on a headless sway: it shows as a window of
+// its own and takes typing.
+#include "display/program_on_display.h"
+#include "display/sway_session.h"
+
+namespace win16 {
+namespace {
+
+constexpr RgbColor kWhite{255, 255, 255};
+
+class DialogOnSway : public SwayTest {};
+
+// sway floats the dialog's window in the middle of the output; its face is white there.
+TEST_F(DialogOnSway, ShowsAndTakesTyping) {
+  runner.WriteProfile("control.ini", "[ScreenSaver.Quorvella]\nSeconds=10\n");
+  RunningProgram dialog = Start({"/c"});
+  EXPECT_TRUE(PollUntil([&] {
+    const RgbImage shot = sway().Screenshot("HEADLESS-1");
+    return shot.width == kSwayFirstWidth &&
+           shot.At(kSwayFirstWidth / 2, kSwayFirstHeight / 2) == kWhite;
+  })) << "the dialog never showed in the middle of the output";
+  // One wtype for every key: each run brings a keyboard of its own, and its going takes the
+  // focus with it.
+  EXPECT_EQ(
+      sway()
+          .Run({"wtype", "-s", "300", "-k", "BackSpace", "-k", "BackSpace", "42", "-k", "Return"})
+          .status,
+      0);
+  const std::optional<RunResult> ended = dialog.WaitFor(kProgramEndLimit);
+  ASSERT_TRUE(ended) << "OK did not close the dialog";
+  EXPECT_EQ(ended->status, 1) << *ended;
+  EXPECT_EQ(runner.ReadProfile("control.ini"), "[ScreenSaver.Quorvella]\nSeconds=42\n");
+}
+
+}  // namespace
+}  // namespace win16
