@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xinerama0-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxkbcommon-dev libxkbcommon-x11-dev xkb-data
+  libxkbcommon-dev libxkbcommon-x11-dev xkb-data libxcb-xtest0-dev
   xvfb xdotool x11-apps x11-utils imagemagick
   x11-xserver-utils xserver-xephyr xserver-xorg-video-dummy openbox icewm
   man-db desktop-file-utils xautolock time

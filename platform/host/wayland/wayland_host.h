@@ -31,6 +31,9 @@ class WaylandHost final : public Host {
   void ShowPointer(bool visible) override;
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
   bool ShowHelp(const HelpRequest& request) override;
+  // The core protocols have no bell a client can ring, and the compositors of this system
+  // offer none besides: a refused character types nothing, silently.
+  void Beep() override {}
 
  private:
   void Flush();

@@ -18,7 +18,8 @@ namespace win16 {
 
 class XHost final : public Host {
  public:
-  XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, Surface screen);
+  XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, Surface screen,
+        XKeyboard keyboard);
   ~XHost() override;
 
   Surface& Screen() override { return screen_; }
@@ -29,6 +30,7 @@ class XHost final : public Host {
   void ShowPointer(bool visible) override;
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
   bool ShowHelp(const HelpRequest& request) override;
+  void Beep() override;
 
  private:
   void Flush();
