@@ -3,8 +3,11 @@
 # full screen in a random slideshow with the same delay, each on a private Xvfb, in one run at
 # 1024 × 768, 1920 × 1080, 3840 × 2160 and 7680 × 4320 (24 bits): idle CPU between pictures,
 # the CPU of one picture change, peak resident memory, the time from start to the first window
-# on the screen (black, for the saver) and to the first picture. Then, at the first size, the
-# time from a key press to the saver having exited and the idle configuration dialog.
+# on the screen (black, for the saver) and to the first picture. Then the peak resident memory
+# over a show long enough to show every picture (a picture a second for 40 s) beside
+# xscreensaver's slidescreen run as long on the same server. Then, at the first size, the
+# time from a key press to the saver having exited and the idle configuration dialog. feh and
+# xscreensaver-data (slidescreen) are installed from Debian when missing.
 # Screenshots go to the output directory (default build/measure). Run by hand:
 #   scripts/measure_display.sh [build directory] [output directory] [sizes...]
 set -euo pipefail
@@ -17,7 +20,15 @@ read -r -a sizes <<<"${sizes[*]}"
 program=$build/brindlemark
 delay=10
 [ -x "$program" ] || { echo "no $program: build it first (scripts/run.sh builds build/run)" >&2; exit 2; }
-for tool in Xvfb xdotool xev xwd convert feh python3; do
+slidescreen=/usr/libexec/xscreensaver/slidescreen
+if ! command -v feh >/dev/null || [ ! -x "$slidescreen" ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -o DPkg::Lock::Timeout=600 -y -qq \
+    --no-install-recommends feh xscreensaver-data >/dev/null
+fi
+long_show=40
+for tool in Xvfb xdotool xev xwd convert feh python3 "$slidescreen"; do
   command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 2; }
 done
 mkdir -p "$out"
@@ -134,7 +145,19 @@ measure_show() {
   shown_pid=$pid
 }
 
-mkdir -p "$work/pictures" "$work/profile" "$work/runtime"
+# The peak resident memory of the command in "$@" after $long_show seconds, in $long_peak.
+measure_long() {
+  local pid
+  "$@" &
+  pid=$!
+  sleep "$long_show"
+  long_peak=$(peak_kb "$pid")
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
+}
+
+mkdir -p "$work/pictures" "$work/profile" "$work/runtime" "$work/every"
+printf '[ScreenSaver.Quorvella]\nSeconds=1\n' >"$work/every/control.ini"
 for bmp in "$root"/resources/pictures/*.bmp; do
   convert "$bmp" "$work/pictures/$(basename "${bmp%.bmp}").png"
 done
@@ -193,6 +216,14 @@ for size in "${sizes[@]}"; do
     echo "           key press to exit ${saver_exit} ms (status $saver_status)"
   } >>"$report"
 
+  measure_long env WIN16_PROFILE_DIR="$work/every" "$program" /s
+  saver_long=$long_peak
+  measure_long "$slidescreen" -root
+  slide_long=$long_peak
+  printf '%-10s %-12s %43s %10s\n' "" "all shown" "brindlemark" "$saver_long" >>"$report"
+  printf '%-10s %-12s %43s %10s\n' "" "" "slidescreen" "$slide_long" >>"$report"
+  printf '%-10s %-12s %43s %10s\n' "" "" "ratio" "$(ratio "$saver_long" "$slide_long")" >>"$report"
+
   if [ "$first_size" = 1 ]; then
     first_size=0
     "$program" /c &
@@ -212,4 +243,5 @@ for size in "${sizes[@]}"; do
   server=""
 done
 cat "$report"
-echo "to black: the first window mapped (feh's shows its picture at once); screenshots in $out"
+echo "to black: the first window mapped (feh's shows its picture at once); all shown: peak kB"
+echo "over $long_show s of a picture a second, beside slidescreen as long; screenshots in $out"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,21 @@ TEST_F(ChangePasswordTest, EveryFieldTakesTwentyCharacters) {
   EXPECT_EQ(snapshots_[0].oldText, twenty);
 }
 
+// The settings file cannot be written (its name is a folder's): the user is told, and the
+// dialog stays open with what was typed, to try again or cancel.
+TEST_F(ChangePasswordTest, APasswordThatCannotBeStoredIsNotSetAndTheDialogSaysSo) {
+  std::filesystem::create_directory(platform().profileDirectory() / "control.ini");
+  EXPECT_EQ(Run("type Moss\nkey TAB\ntype Moss\nkey RETURN\n" + std::string(kSnap) +
+                "key RETURN\n" + kSnap + "key ESCAPE\n"),
+            0);
+  ASSERT_EQ(snapshots_.size(), 2u);
+  EXPECT_EQ(snapshots_[0].filterCode, MSGF_MESSAGEBOX);
+  EXPECT_EQ(snapshots_[1].filterCode, MSGF_DIALOGBOX);
+  EXPECT_EQ(snapshots_[1].newText, "Moss");
+  EXPECT_EQ(snapshots_[1].retypeText, "Moss");
+  EXPECT_TRUE(std::filesystem::is_directory(platform().profileDirectory() / "control.ini"));
+}
+
 TEST_F(ChangePasswordTest, AWrongOldPasswordEmptiesEveryFieldAndWritesNothing) {
   StorePassword("secret");
   EXPECT_EQ(Run("type wrong\nkey TAB\ntype new\nkey TAB\ntype new\nkey RETURN\n" +
@@ -307,6 +323,26 @@ TEST_F(ChangePasswordTest, HelpThatFailsLaterSendsNoQuit) {
   ASSERT_EQ(HelpRequests().size(), 1u);
   EXPECT_EQ(HelpRequests()[0].action, HelpRequest::Action::ShowTopic);
   EXPECT_EQ(HelpStarted, 0);
+}
+
+// Help that cannot open, because the file is in no help folder or the desktop has no viewer to
+// start, brings the module's message box, and no quit follows at the end.
+TEST_F(ChangePasswordTest, HelpThatCannotOpenShowsTheModulesMessage) {
+  for (const bool fileThere : {false, true}) {
+    std::strcpy(HelpFileName, "control.hlp");
+    if (fileThere) {
+      ProvideHelpFile();
+      platform().host().SetHelpViewer(false);
+    }
+    // Both entries, then on to Help by OK and Cancel; the box, then Cancel.
+    EXPECT_EQ(Run("type x\nkey TAB\ntype x\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\n" +
+                  std::string(kSnap) + "key RETURN\nkey shift+TAB\nkey SPACE\n"),
+              0);
+    ASSERT_EQ(snapshots_.size(), 1u) << fileThere;
+    EXPECT_EQ(snapshots_[0].filterCode, MSGF_MESSAGEBOX) << fileThere;
+    EXPECT_EQ(HelpRequests().size(), fileThere ? 1u : 0u);
+    EXPECT_EQ(HelpStarted, 0);
+  }
 }
 
 TEST_F(ChangePasswordTest, F1ReachesTheDialogThroughTheFilter) {

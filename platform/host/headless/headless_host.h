@@ -46,12 +46,22 @@ class HeadlessHost final : public Host {
   void ShowPointer(bool visible) override { pointerVisible_ = visible; }
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
   void ConnectPlatform(PlatformQueries queries) override { platform_ = std::move(queries); }
-  // Help has no viewer here: the requests are kept, in order, for the tests to read.
-  void ShowHelp(const HelpRequest& request) override { helpRequests_.push_back(request); }
+  // Help has no viewer here: the requests are kept, in order, for the tests to read, and taken
+  // while the desktop is said to have a viewer (the default).
+  bool ShowHelp(const HelpRequest& request) override {
+    helpRequests_.push_back(request);
+    return helpViewer_;
+  }
+  void SetHelpViewer(bool present) { helpViewer_ = present; }
+  // No sound here: the beeps are counted for the tests.
+  void Beep() override { ++beeps_; }
 
   // Adds script text after what is there; its lines are numbered on from the script's last.
   // Throws std::invalid_argument naming the line when the text does not parse.
   void Append(std::string_view text);
+  // An event as a real display's keyboard would make it (a key that types a character the
+  // platform's set lacks, which no script line types), given before the script's next line.
+  void Queue(const HostEvent& event) { pending_.push_back(event); }
   // No command is left to run, no wait is under way and no event is pending.
   bool ScriptUsedUp() const;
 
@@ -60,6 +70,7 @@ class HeadlessHost final : public Host {
   int PresentCount() const { return presentCount_; }
   const std::vector<TopLevelWindow>& TopLevelWindows() const { return windows_; }
   const std::vector<HelpRequest>& HelpRequests() const { return helpRequests_; }
+  int Beeps() const { return beeps_; }
 
  private:
   POINT HeldToScreen(POINT point) const;
@@ -89,6 +100,8 @@ class HeadlessHost final : public Host {
   int presentCount_ = 0;
   std::vector<TopLevelWindow> windows_;
   std::vector<HelpRequest> helpRequests_;
+  bool helpViewer_ = true;
+  int beeps_ = 0;
   AtScriptEnd atEnd_;
   PlatformQueries platform_;
 };
