@@ -133,6 +133,7 @@ TEST_F(SaverWindowTest, ACloseRefusedOnAMoveTakesANewReferenceNext) {
   ProtectWithPassword();
   Ctx().faults.Inject(Fault::ProcInstance);  // no password dialog can be made: refused
   MoveTo(100, 100);
+  SetFocus(0);  // the refusal takes the focus back, wherever it went, for the keys to come
   MoveTo(110, 100);
   EXPECT_FALSE(ClosePosted());
   EXPECT_EQ(ClosePending, 0);
