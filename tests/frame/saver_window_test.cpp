@@ -111,6 +111,7 @@ TEST_F(SaverWindowTest, LosingTheActivationIsACursorCheck) {
 }
 
 TEST_F(SaverWindowTest, AKeyEndsTheShowWithoutAnyMove) {
+  EXPECT_EQ(ConfirmClose(SaverWindow), 1) << "unprotected: allowed without a question";
   EXPECT_EQ(Send(WM_KEYDOWN, VK_SPACE), 0);
   EXPECT_TRUE(ClosePosted());
   EXPECT_EQ(ReferenceTaken, 0);
