@@ -79,8 +79,9 @@ class GlobalDib {
 class DibPaletteTest : public ModuleTest {
  protected:
   std::vector<PALETTEENTRY> Entries(HPALETTE palette) {
-    std::vector<PALETTEENTRY> entries(256);
-    entries.resize(GetPaletteEntries(palette, 0, 256, entries.data()));
+    // Room for more than a palette may hold, so that a palette too long shows.
+    std::vector<PALETTEENTRY> entries(300);
+    entries.resize(GetPaletteEntries(palette, 0, 300, entries.data()));
     return entries;
   }
 };
