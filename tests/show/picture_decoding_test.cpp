@@ -151,6 +151,18 @@ TEST_F(DibPaletteTest, AShortBlockGivesNoPaletteAndNoBitmap) {
   DeleteObject(palette);
 }
 
+// The header and the table together may take 65535 bytes, not one more.
+TEST_F(DibPaletteTest, HeaderAndTableFitInSixtyFourKilobytes) {
+  for (DWORD extent : {DWORD{0xFFFF}, DWORD{0x10000}}) {
+    std::vector<BYTE> dib = InfoDib(8, 256, 0x10000);
+    const DWORD headerSize = extent - 256 * sizeof(RGBQUAD);
+    std::memcpy(dib.data(), &headerSize, sizeof headerSize);
+    HPALETTE palette = CreateDibPalette(GlobalDib(dib).data());
+    EXPECT_EQ(palette != 0, extent == 0xFFFF) << extent;
+    DeleteObject(palette);
+  }
+}
+
 TEST_F(DibPaletteTest, NoBitmapWithoutAScreenContext) {
   GlobalDib dib(InfoDib(24, 0, 4));
   HBITMAP bitmap = CreateBitmapFromDib(dib.data(), 0, DIB_RGB_COLORS);
