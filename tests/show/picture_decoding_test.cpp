@@ -41,7 +41,7 @@ TEST(DibColors, CountsAndTableSizes) {
       {InfoDib(1, 0), 2, 8},        {InfoDib(0, 0), 1, 4},      {InfoDib(24, 0), 0, 0},
       {InfoDib(24, 100), 100, 400}, {InfoDib(16, 0), 0, 0},     {InfoDib(32, 0), 0, 0},
       {InfoDib(8, 0x10005), 5, 20}, {CoreDib(8), 256, 768},     {CoreDib(4), 16, 48},
-      {CoreDib(1), 2, 6},           {CoreDib(24), 0, 0},
+      {CoreDib(1), 2, 6},           {CoreDib(24), 0, 0},        {InfoDib(9, 0), 0, 0},
   };
   for (const Case& entry : cases) {
     EXPECT_EQ(DibColorCount(entry.dib.data()), entry.count);
