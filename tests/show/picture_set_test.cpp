@@ -124,9 +124,9 @@ TEST_F(PictureSetTest, TheCountComesFromTheStringTable) {
     std::vector<int> filled;
     bool palette;
   };
-  const Case cases[] = {{" 3", {0, 1, 2}, true}, {"\t+2x", {0, 1}, true},
-                        {"-2", {}, false},       {"many", {}, false},
-                        {"", {}, false},         {"25", Range(0, 9), true}};
+  const Case cases[] = {{" 3", {0, 1, 2}, true}, {"\t+2x", {0, 1}, true}, {"-2", {}, false},
+                        {"many", {}, false},     {"", {}, false},         {"25", Range(0, 9), true},
+                        {"9", Range(0, 8), true}};
   for (const Case& entry : cases) {
     Start({640, 480, 8}, entry.text);
     LoadPictureSet();
