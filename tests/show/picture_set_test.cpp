@@ -136,6 +136,21 @@ TEST_F(PictureSetTest, TheCountComesFromTheStringTable) {
   }
 }
 
+// Each picture resource is given back once read: a load made after the set has its block freed
+// by the one FreeResource that matches it.
+TEST_F(PictureSetTest, LoadingGivesEveryPictureResourceBack) {
+  Start({640, 480, 8}, "2");
+  LoadPictureSet();
+  for (WORD id : {kFirstPictureId, static_cast<WORD>(kFirstPictureId + 1)}) {
+    HRSRC found = FindResource(InstanceHandle, MAKEINTRESOURCE(id), kPictureResourceType);
+    HGLOBAL memory = LoadResource(InstanceHandle, found);
+    ASSERT_NE(memory, 0);
+    FreeResource(memory);
+    EXPECT_EQ(LockResource(memory), nullptr) << id;
+  }
+  ReleasePictureSet();
+}
+
 TEST_F(PictureSetTest, ReleaseDeletesExactlyWhatTheSetHolds) {
   Start({640, 480, 8}, "10", 205);
   std::size_t before = Ctx().gdi->objects.size();
