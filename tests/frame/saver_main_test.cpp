@@ -62,6 +62,7 @@ TEST(FrameTexts, BuffersKeepTheSizesSaversLoadInto) {
       {"DialogCaptionBuffer", sizeof(DialogCaptionBuffer), 40},
       {"ProtectionFlagKey", sizeof(ProtectionFlagKey), 22},
       {"PasswordKey", sizeof(PasswordKey), 16},
+      {"DelayKey", sizeof(DelayKey), 10},
   };
   for (const Case& entry : cases) EXPECT_EQ(entry.size, entry.expected) << entry.buffer;
 }
