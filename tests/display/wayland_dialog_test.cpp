@@ -48,5 +48,25 @@ TEST_F(DialogOnSway, EndsOnTermination) {
   EXPECT_EQ(ended->status, 128 + SIGTERM) << *ended;
 }
 
+// On an output of scale 2 the dialog shows twice as wide: sway draws the window at the output's
+// scale. Its width is read along the output's middle row, against the background at its edge.
+TEST_F(DialogOnSway, FollowsTheOutputsScale) {
+  sway().Swaymsg({"output", "HEADLESS-1", "scale", "2"});
+  RunningProgram dialog = Start({"/c"});
+  constexpr int kDialogWidth = 314;  // at scale 1
+  int width = 0;
+  EXPECT_TRUE(PollUntil([&] {
+    const RgbImage shot = sway().Screenshot("HEADLESS-1");
+    if (shot.width != kSwayFirstWidth) return false;
+    const int y = kSwayFirstHeight / 2;
+    width = 0;
+    for (int x = 0; x < shot.width; ++x) width += shot.At(x, y) != shot.At(0, y);
+    return width == 2 * kDialogWidth;
+  })) << "the dialog shows "
+      << width << " pixels wide, not " << 2 * kDialogWidth;
+  dialog.Signal(SIGTERM);
+  EXPECT_TRUE(dialog.WaitFor(kProgramEndLimit));
+}
+
 }  // namespace
 }  // namespace win16
