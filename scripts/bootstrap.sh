@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format clang-14 libclang-rt-14-dev
   libsdl2-dev libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xinerama0-dev
-  libfreetype-dev libpng-dev fonts-liberation fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   xvfb xdotool x11-apps x11-utils imagemagick
@@ -14,6 +14,8 @@ packages=(
   man-db desktop-file-utils xautolock time
   libwayland-dev wayland-protocols sway swayidle wtype grim
   libjpeg62-turbo-dev libwebp-dev libexif-dev libimagequant-dev
+  dpkg-dev debhelper lintian appstream libxml2-utils
+  mate-screensaver-common gir1.2-matemenu-2.0 python3-gi
 )
 
 # sway refuses to run as root: the Wayland tests run it as this unprivileged user.

@@ -4,6 +4,7 @@
 # pictures, the photos brindlemark-pictures reads) run once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, built with clang 14 and warnings as errors, so the tree keeps
 # building with both compilers; then each fuzzer runs briefly over its corpus.
+# Last, the Debian package is built and checked (scripts/package.sh).
 # With --long the tests labelled "long" run too (an idle launcher's minute under Xvfb).
 set -euo pipefail
 long=""
@@ -37,3 +38,4 @@ if [ -n "$long" ]; then
 else
   ctest --output-on-failure --parallel "$jobs" --timeout 300 -LE '^long$'
 fi
+"$root/scripts/package.sh"

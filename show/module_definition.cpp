@@ -14,6 +14,16 @@ const ModuleDefinition& TheModule() {
                   {2, "SCREENSAVERCONFIGUREDIALOG"},
                   {3, "ARROWCONTROLPROC"}},
       .resources = WithFrameResources(ModuleResources()),
+      .title = "Brindlemark",
+      .summary = "a picture screen saver: ten pictures, one after another",
+      .settingOptions = {{.name = "delay",
+                          .valueName = "SECONDS",
+                          .meaning = "seconds between pictures",
+                          .lowest = 1,
+                          .highest = 65535,
+                          .file = "control.ini",
+                          .section = "ScreenSaver.Quorvella",
+                          .key = "Seconds"}},
   };
   return module;
 }

@@ -14,6 +14,16 @@ const ModuleDefinition& TheModule() {
                   {2, "SCREENSAVERCONFIGUREDIALOG"},
                   {3, "ARROWCONTROLPROC"}},
       .resources = WithFrameResources(TesseraResources()),
+      .title = "Tessera",
+      .summary = "a screen saver: tiles fill the black screen one by one",
+      .settingOptions = {{.name = "tenths",
+                          .valueName = "TENTHS",
+                          .meaning = "tenths of a second between tiles",
+                          .lowest = 1,
+                          .highest = 99,
+                          .file = "control.ini",
+                          .section = "ScreenSaver.Tessera",
+                          .key = "Tenths"}},
   };
   return module;
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/faults.h"
@@ -17,9 +18,19 @@ struct KernelState;  // kernel/kernel_state.h
 struct GdiState;     // gdi/gdi_state.h
 struct UserState;    // user/user_state.h
 
+// A value that reads of a profile key give for this run, in place of the file's: a saver's
+// setting from the command line. Writes still go to the file.
+struct ProfileValue {
+  std::string file;  // named without a directory, as the module names it
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
 struct PlatformOptions {
   // Where profile files named without a directory live; made when first written.
   std::filesystem::path profileDirectory;
+  std::vector<ProfileValue> profileValues;
   // Where WinHelp looks for a help file named without a directory, in this order.
   std::vector<std::filesystem::path> helpFolders;
 };

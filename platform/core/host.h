@@ -92,8 +92,9 @@ class Host {
   // Whether a cursor image shows at the current position.
   virtual void ShowPointer(bool visible) = 0;
   virtual void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) = 0;
-  // Shows or closes help: the desktop's viewer opens the file, or the request is kept.
-  virtual void ShowHelp(const HelpRequest& request) = 0;
+  // Shows or closes help: the desktop's viewer opens the file, or the request is kept. False
+  // when no viewer could be started.
+  virtual bool ShowHelp(const HelpRequest& request) = 0;
 };
 
 }  // namespace win16

@@ -1,5 +1,6 @@
 #include "gdi/font_cache.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace win16 {
@@ -15,15 +18,44 @@ namespace {
 
 enum class Weight { Regular, Bold };
 
-struct FaceFiles {
-  const char* preferred;
-  const char* fallback;
+// The families asked of fontconfig, in order: Liberation Sans has the metrics of the face the
+// dialogs were laid out for, DejaVu Sans is the sans face most systems have, and any sans face
+// fontconfig knows comes last, so that text shows wherever there is a font at all.
+constexpr std::array<const char*, 3> kFamilies{"Liberation Sans", "DejaVu Sans", "sans-serif"};
+
+struct FontFile {
+  std::string path;
+  int index = 0;
 };
 
-constexpr FaceFiles kRegularFiles{"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-constexpr FaceFiles kBoldFiles{"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
-                               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+// The outline font file that fontconfig matches best to the families at the weight.
+std::optional<FontFile> MatchFontFile(Weight weight) {
+  if (FcInit() == FcFalse) return std::nullopt;
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return std::nullopt;
+  for (const char* family : kFamilies) {
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  }
+  FcPatternAddInteger(pattern, FC_WEIGHT,
+                      weight == Weight::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return std::nullopt;
+  std::optional<FontFile> file;
+  FcChar8* path = nullptr;
+  int index = 0;
+  if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    file = FontFile{reinterpret_cast<const char*>(path), index};
+  }
+  FcPatternDestroy(match);
+  return file;
+}
 
 // From the platform's weight scale: semibold and heavier draw with the bold face.
 constexpr int kBoldFrom = 600;
@@ -102,30 +134,39 @@ class FontLibrary {
       if (face != nullptr) FT_Done_Face(face);
     }
     if (library_ != nullptr) FT_Done_FreeType(library_);
+    // Fontconfig's configuration, which the matches loaded; nothing else here uses it.
+    if (fontconfigUsed_) FcFini();
   }
 
   FT_Face FaceOf(Weight weight) {
     auto index = static_cast<std::size_t>(weight);
     if (!tried_[index]) {
       tried_[index] = true;
-      faces_[index] = Open(weight == Weight::Bold ? kBoldFiles : kRegularFiles);
+      faces_[index] = Open(weight);
     }
     return faces_[index];
   }
 
-  FT_Face Open(const FaceFiles& files) {
-    FT_Face face = nullptr;
-    if (library_ != nullptr) {
-      for (const char* path : {files.preferred, files.fallback}) {
-        if (FT_New_Face(library_, path, 0, &face) == 0) return face;
-      }
+  FT_Face Open(Weight weight) {
+    const char* shown = weight == Weight::Bold ? "bold" : "regular";
+    fontconfigUsed_ = true;
+    std::optional<FontFile> file = MatchFontFile(weight);
+    if (!file) {
+      std::fprintf(stderr, "win16: no font to draw text with: fontconfig finds no %s sans face\n",
+                   shown);
+      return nullptr;
     }
-    std::fprintf(stderr, "win16: no font to draw text with: neither %s nor %s can be opened\n",
-                 files.preferred, files.fallback);
+    FT_Face face = nullptr;
+    if (library_ != nullptr && FT_New_Face(library_, file->path.c_str(), file->index, &face) == 0) {
+      return face;
+    }
+    std::fprintf(stderr, "win16: no font to draw text with: %s cannot be opened\n",
+                 file->path.c_str());
     return nullptr;
   }
 
   FT_Library library_ = nullptr;
+  bool fontconfigUsed_ = false;
   std::array<FT_Face, 2> faces_{};
   std::array<bool, 2> tried_{};
   std::map<std::pair<int, int>, std::unique_ptr<RenderedFont>> fonts_;

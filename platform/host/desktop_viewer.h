@@ -6,7 +6,8 @@
 namespace win16 {
 
 // Starts `xdg-open FILE` and does not wait for it: the viewer lives on by itself, and no
-// process is left behind for this program to collect. Nothing is reported when it fails.
-void OpenWithDesktopViewer(const std::filesystem::path& file);
+// process is left behind for this program to collect. False when xdg-open could not be
+// started (it is not on PATH, or no process can be made).
+bool OpenWithDesktopViewer(const std::filesystem::path& file);
 
 }  // namespace win16

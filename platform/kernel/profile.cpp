@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/context.h"
+#include "kernel/latin1.h"
 #include "kernel/profile_file.h"
 #include "kernel/profile_text.h"
 #include "kernel/text_buffers.h"
@@ -47,6 +48,24 @@ std::string ProfileText(LPCSTR file) {
   } catch (const std::bad_alloc&) {
     return {};
   }
+}
+
+// A value given for this run stands in for the file's (see ProfileValue).
+std::optional<std::string> ValueForRun(LPCSTR file, std::string_view section,
+                                       std::string_view key) {
+  if (file == nullptr) return std::nullopt;
+  for (const ProfileValue& given : Ctx().options.profileValues) {
+    if (EqualIgnoringCase(given.file, file) && EqualIgnoringCase(given.section, section) &&
+        EqualIgnoringCase(given.key, key)) {
+      return given.value;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FindValue(LPCSTR file, std::string_view section, std::string_view key) {
+  if (std::optional<std::string> given = ValueForRun(file, section, key)) return given;
+  return FindProfileValue(ProfileText(file), section, key);
 }
 
 void ReportProfileWriteFailure(const ProfileWriteFailure& failure) {
@@ -110,18 +129,18 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
   if (buffer == nullptr || size <= 0) return 0;
   std::string_view fallback = defaultValue ? std::string_view(defaultValue) : std::string_view{};
   if (section == nullptr) return CopyTextCut(fallback, buffer, size);
-  std::string text = ProfileText(file);
   if (key == nullptr) {
-    return CopyNameList(ListProfileKeys(text, Name(section)).value_or(std::vector<std::string>{}),
-                        buffer, size);
+    return CopyNameList(
+        ListProfileKeys(ProfileText(file), Name(section)).value_or(std::vector<std::string>{}),
+        buffer, size);
   }
-  std::optional<std::string> value = FindProfileValue(text, Name(section), Name(key));
+  std::optional<std::string> value = FindValue(file, Name(section), Name(key));
   return CopyTextCut(value ? std::string_view(*value) : fallback, buffer, size);
 }
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
   if (section == nullptr || key == nullptr) return static_cast<UINT>(defaultValue);
-  std::optional<std::string> value = FindProfileValue(ProfileText(file), Name(section), Name(key));
+  std::optional<std::string> value = FindValue(file, Name(section), Name(key));
   return value ? LeadingNumber(*value) : static_cast<UINT>(defaultValue);
 }
 

@@ -185,10 +185,13 @@ int Run(const StartupRequest& request, const std::string& program) {
   const Surface& screen = (*host)->Screen();
   ResourceOverlay overlay = ModuleWithOverlay(program, DibSize{screen.width, screen.height});
 
-  // Help files are looked for beside the program, then in the help directory.
-  HINSTANCE instance = StartPlatform(
-      std::move(*host), overlay.module,
-      PlatformOptions{settings->profileDirectory, {ProgramFolder(), settings->helpDirectory}});
+  // Help files are looked for beside the program, then in the shared help folders.
+  std::vector<std::filesystem::path> helpFolders{ProgramFolder()};
+  helpFolders.insert(helpFolders.end(), settings->helpFolders.begin(), settings->helpFolders.end());
+  HINSTANCE instance = StartPlatform(std::move(*host), overlay.module,
+                                     PlatformOptions{.profileDirectory = settings->profileDirectory,
+                                                     .profileValues = request.settings,
+                                                     .helpFolders = std::move(helpFolders)});
   for (const FaultSetting& fault : settings->faults) {
     Ctx().faults.Inject(fault.fault, fault.succeedFirst, fault.failTimes);
   }
@@ -210,8 +213,11 @@ int main(int argc, char** argv) {
   // Large blocks (pictures, bitmaps, global memory) get pages of their own that go back to
   // the system when freed, rather than staying in the heap once the pictures are made.
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
-  StartupRequest request = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
   std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "";
+  EdgeResult<StartupRequest> parsed =
+      ParseArguments(std::vector<std::string>(argv + 1, argv + argc), TheModule().settingOptions);
+  if (!parsed) return HostError(parsed.error());
+  const StartupRequest& request = *parsed;
   switch (request.action) {
     case StartupAction::ModuleInfo: {
       ResourceOverlay overlay = ModuleWithOverlay(program, std::nullopt);
@@ -219,10 +225,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     case StartupAction::Help:
-      PrintHelp(std::cout);
+      PrintHelp(std::cout, TheModule(), ProgramName());
       return 0;
     case StartupAction::Version:
-      PrintVersion(std::cout);
+      PrintVersion(std::cout, ProgramName());
       return 0;
     case StartupAction::RunModule:
       break;

@@ -11,7 +11,8 @@ namespace win16 {
 // `pictureSet` says which pictures the module shows: the built-in ones or the user's.
 void PrintModuleInfo(std::ostream& out, const ModuleDefinition& module,
                      std::string_view pictureSet);
-void PrintHelp(std::ostream& out);
-void PrintVersion(std::ostream& out);
+// `program` is the name the program was started by.
+void PrintHelp(std::ostream& out, const ModuleDefinition& module, std::string_view program);
+void PrintVersion(std::ostream& out, std::string_view program);
 
 }  // namespace win16

@@ -78,12 +78,32 @@ std::string XScreenName(std::string_view display) {
   return std::string(display) + ".0";
 }
 
-std::filesystem::path DefaultHelpDirectory(EnvironmentLookup lookup) {
-  const char* data = lookup("XDG_DATA_HOME");
-  if (data != nullptr && *data != '\0') return std::filesystem::path(data) / "win16" / "help";
-  const char* home = lookup("HOME");
-  return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "win16" /
-         "help";
+// The XDG data folders, the user's first: $XDG_DATA_HOME (or ~/.local/share), then each
+// absolute folder of $XDG_DATA_DIRS (or /usr/local/share and /usr/share).
+std::vector<std::filesystem::path> DataFolders(EnvironmentLookup lookup) {
+  std::vector<std::filesystem::path> folders;
+  if (std::optional<std::filesystem::path> data = AbsoluteFrom(lookup("XDG_DATA_HOME"))) {
+    folders.push_back(*data);
+  } else if (std::optional<std::filesystem::path> home = HomeFolder(lookup)) {
+    folders.push_back(*home / ".local" / "share");
+  }
+  const char* shared = lookup("XDG_DATA_DIRS");
+  std::string_view list = IsSet(shared) ? shared : "/usr/local/share:/usr/share";
+  for (;;) {
+    const std::size_t end = list.find(':');
+    std::string entry(list.substr(0, end));
+    if (std::optional<std::filesystem::path> folder = AbsoluteFrom(entry.c_str())) {
+      folders.push_back(*folder);
+    }
+    if (end == std::string_view::npos) return folders;
+    list.remove_prefix(end + 1);
+  }
+}
+
+std::vector<std::filesystem::path> HelpFolders(EnvironmentLookup lookup) {
+  std::vector<std::filesystem::path> folders = DataFolders(lookup);
+  for (std::filesystem::path& folder : folders) folder = folder / "win16" / "help";
+  return folders;
 }
 
 std::optional<int> ParseCount(std::string_view text) {
@@ -126,9 +146,54 @@ std::optional<std::vector<FaultSetting>> ParseFaults(std::string_view text) {
   }
 }
 
+std::optional<int> ParseWholeNumber(std::string_view text) {
+  int number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return number;
+}
+
+EdgeError CommandLineError(const std::string& message) {
+  return EdgeError{"command line", "", message};
+}
+
+// The setting that arguments[i] names, its value after '=' or in the next argument (then
+// taken, moving i on).
+EdgeResult<ProfileValue> ParseSetting(const std::vector<std::string>& arguments, std::size_t& i,
+                                      std::span<const SettingOption> settings) {
+  const std::string& argument = arguments[i];
+  const std::size_t equals = argument.find('=');
+  const std::string name = argument.substr(2, equals == std::string::npos ? equals : equals - 2);
+  const SettingOption* option = nullptr;
+  for (const SettingOption& candidate : settings) {
+    if (name == candidate.name) option = &candidate;
+  }
+  if (option == nullptr) {
+    const bool alone = name == "help" || name == "version" || name == "module-info";
+    return CommandLineError(alone
+                                ? "--" + name + " takes no other arguments"
+                                : "unknown option " + EdgeError::Quote(argument) + " (see --help)");
+  }
+  std::optional<std::string> text;
+  if (equals != std::string::npos) {
+    text = argument.substr(equals + 1);
+  } else if (i + 1 < arguments.size()) {
+    text = arguments[++i];
+  }
+  const std::optional<int> value = text ? ParseWholeNumber(*text) : std::nullopt;
+  if (!value || *value < option->lowest || *value > option->highest) {
+    return CommandLineError("--" + name + " needs " + std::string(option->valueName) +
+                            ", a whole number from " + std::to_string(option->lowest) + " to " +
+                            std::to_string(option->highest) +
+                            (text ? ", not " + EdgeError::Quote(*text) : ""));
+  }
+  return ProfileValue{option->file, option->section, option->key, std::to_string(*value)};
+}
+
 }  // namespace
 
-StartupRequest ParseArguments(const std::vector<std::string>& arguments) {
+EdgeResult<StartupRequest> ParseArguments(const std::vector<std::string>& arguments,
+                                          std::span<const SettingOption> settings) {
   StartupRequest request;
   if (arguments.size() == 1) {
     const std::string& only = arguments[0];
@@ -144,6 +209,12 @@ StartupRequest ParseArguments(const std::vector<std::string>& arguments) {
       request.xWindow = "root";
     } else if (IsXWindowOption(argument, "window-id") && i + 1 < arguments.size()) {
       request.xWindow = arguments[++i];
+    } else if (argument == "--window-id") {
+      return CommandLineError("--window-id needs an X window id");
+    } else if (argument.starts_with("--")) {
+      EdgeResult<ProfileValue> setting = ParseSetting(arguments, i, settings);
+      if (!setting) return setting.error();
+      request.settings.push_back(std::move(*setting));
     } else {
       moduleArguments.push_back(argument);
     }
@@ -190,7 +261,7 @@ EdgeResult<HostSettings> ReadHostSettings(EnvironmentLookup lookup) {
                      "is unset, and neither HOME nor the password database gives a home folder "
                      "for the settings"};
   }
-  settings.helpDirectory = DefaultHelpDirectory(lookup);
+  settings.helpFolders = HelpFolders(lookup);
   if (const char* ticks = lookup("WIN16_TICKS"); ticks != nullptr && *ticks != '\0') {
     std::optional<std::uint32_t> parsed = ParseTicks(ticks);
     if (!parsed) {

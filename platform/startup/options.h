@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/context.h"
 #include "core/cpu_path.h"
 #include "core/edge_error.h"
 #include "core/faults.h"
@@ -23,9 +25,14 @@ struct StartupRequest {
   std::string commandLine;
   // xscreensaver's display mode: "root" or an X window id; the module then runs in saver mode.
   std::optional<std::string> xWindow;
+  // The saver's settings given as options, read for this run in place of the file's values.
+  std::vector<ProfileValue> settings;
 };
 
-StartupRequest ParseArguments(const std::vector<std::string>& arguments);
+// `settings` are the options the saver takes (--NAME VALUE, or --NAME=VALUE). Any other
+// argument that starts with "--", or a setting without a good value, is an error.
+EdgeResult<StartupRequest> ParseArguments(const std::vector<std::string>& arguments,
+                                          std::span<const SettingOption> settings = {});
 
 // Whether the module will run in saver mode: an X window given, or a saver switch ("/s", "-s",
 // "s" in any letter case) as the module's whole command line.
@@ -46,8 +53,9 @@ struct HostSettings {
   std::optional<ScreenFormat> screen;     // nullopt: the backend's default
   std::optional<std::string> scriptPath;  // "-" for standard input
   std::filesystem::path profileDirectory;
-  // The folder of help files that programs share, searched after the program's own folder.
-  std::filesystem::path helpDirectory;
+  // The folders of help files that programs share, searched after the program's own folder:
+  // win16/help in each XDG data folder, the user's first.
+  std::vector<std::filesystem::path> helpFolders;
   std::uint32_t startTicks = 0;
   std::vector<FaultSetting> faults;
   CpuPath cpuPath = CpuPath::Scalar;

@@ -30,13 +30,13 @@ std::optional<HelpRequest::Action> ActionOf(UINT command) {
 
 using namespace win16;
 
-// Non-zero when the help engine took the request; 0 when the file is not found.
+// Non-zero when the help engine took the request; 0 when the file is not found or no viewer
+// could be started for it.
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
   const std::optional<HelpRequest::Action> action = ActionOf(command);
   if (!IsWindow(window) || helpFile == nullptr || *helpFile == '\0' || !action) return FALSE;
   if (Ctx().faults.Hit(Fault::WinHelp)) return FALSE;
   std::optional<std::filesystem::path> file = FindHelpFile(helpFile);
   if (!file) return FALSE;
-  Ctx().host->ShowHelp(HelpRequest{*file, *action, data});
-  return TRUE;
+  return Ctx().host->ShowHelp(HelpRequest{*file, *action, data}) ? TRUE : FALSE;
 }

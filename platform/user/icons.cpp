@@ -12,8 +12,12 @@ using namespace win16;
 namespace {
 
 std::string KeyOf(LPCSTR name) {
-  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
-  return name;
+  if (!IS_INTRESOURCE(name)) return name;
+  // Appended rather than "#" + text: GCC 12 warns falsely (-Wrestrict) on that operator+
+  // once it is inlined.
+  std::string key = "#";
+  key += std::to_string(reinterpret_cast<std::uintptr_t>(name));
+  return key;
 }
 
 HICON MakeIcon(HINSTANCE instance, LPCSTR name) {

@@ -62,9 +62,13 @@ class Canvas {
   // The .ico file: one 24-bit image with its transparency mask, rows bottom first.
   std::vector<BYTE> IcoFile() const {
     constexpr std::size_t kColorRow = kSize * 3, kMaskRow = 4;
+    constexpr std::size_t kIcoHeaderBytes = 22;  // the file's header and its one entry
     constexpr std::size_t kImageBytes =
         sizeof(BITMAPINFOHEADER) + kColorRow * kSize + kMaskRow * kSize;
     std::vector<BYTE> file;
+    // Room for the whole file first: growing from empty makes GCC 12 warn falsely
+    // (-Wstringop-overflow) on the inlined insert.
+    file.reserve(kIcoHeaderBytes + kImageBytes);
     auto put = [&file](const auto& value) {
       const auto* bytes = reinterpret_cast<const BYTE*>(&value);
       file.insert(file.end(), bytes, bytes + sizeof(value));
@@ -78,7 +82,7 @@ class Canvas {
     put(WORD{1});
     put(WORD{24});
     put(static_cast<DWORD>(kImageBytes));
-    put(DWORD{22});
+    put(static_cast<DWORD>(kIcoHeaderBytes));
     put(BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kSize, 2 * kSize, 1, 24, BI_RGB,
                          static_cast<DWORD>(kImageBytes - sizeof(BITMAPINFOHEADER)), 0, 0, 0, 0});
     for (int y = kSize - 1; y >= 0; --y) {

@@ -1,5 +1,5 @@
-// The SDL host's help viewer: the file goes to `xdg-open` as an absolute path, and the program
-// goes on without waiting for the viewer.
+// The hosts' help viewer: the file goes to `xdg-open` as an absolute path, and the program
+// goes on without waiting for the viewer; without xdg-open the call says it started nothing.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -21,11 +21,21 @@ TEST(DesktopViewer, HandsTheFileToXdgOpen) {
   chmod((bin / "xdg-open").c_str(), 0755);
   const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   setenv("PATH", (bin.path().string() + ":" + oldPath).c_str(), 1);
-  OpenWithDesktopViewer("control.hlp");
+  const bool started = OpenWithDesktopViewer("control.hlp");
   setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_TRUE(started);
   const std::string expected = (std::filesystem::current_path() / "control.hlp").string();
   EXPECT_TRUE(PollUntil([&] { return ReadFileText(bin / "opened") == expected; }))
       << "xdg-open was not asked for " << expected;
+}
+
+TEST(DesktopViewer, SaysSoWhenXdgOpenIsNotThere) {
+  TempDir empty("bin");
+  const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", empty.path().c_str(), 1);
+  const bool started = OpenWithDesktopViewer("control.hlp");
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_FALSE(started);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class RecordingHost final : public Host {
   void MoveCursor(POINT) override {}
   void ShowPointer(bool) override {}
   void TopLevelWindowsChanged(std::span<const TopLevelWindow>) override {}
-  void ShowHelp(const HelpRequest&) override {}
+  bool ShowHelp(const HelpRequest&) override { return true; }
 
   std::vector<RECT> presented;
 

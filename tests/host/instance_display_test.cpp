@@ -21,7 +21,7 @@ std::optional<std::string> DisplayOf(const std::vector<std::string>& arguments,
   environment = std::move(variables);
   const EdgeResult<HostSettings> settings = ReadHostSettings(Look);
   EXPECT_TRUE(settings) << (settings ? "" : settings.error().Line());
-  return InstanceDisplay(ParseArguments(arguments), *settings, Look);
+  return InstanceDisplay(*ParseArguments(arguments), *settings, Look);
 }
 
 TEST(InstanceDisplay, NamesTheXScreenTheWindowOrTheWaylandDisplay) {
@@ -53,12 +53,35 @@ TEST(InstanceDisplay, NamesTheXScreenTheWindowOrTheWaylandDisplay) {
 
 TEST(RunsSaverMode, TheSaverSwitchesAndTheXWindowsOnly) {
   for (const char* text : {"/s", "-S", "s", "S"}) {
-    EXPECT_TRUE(RunsSaverMode(ParseArguments({text}))) << text;
+    EXPECT_TRUE(RunsSaverMode(*ParseArguments({text}))) << text;
   }
   for (const char* text : {"/c", "/s ", "/s1", "ss", "", "/p"}) {
-    EXPECT_FALSE(RunsSaverMode(ParseArguments({text}))) << text;
+    EXPECT_FALSE(RunsSaverMode(*ParseArguments({text}))) << text;
   }
-  EXPECT_TRUE(RunsSaverMode(ParseArguments({"-window-id", "12"})));
+  EXPECT_TRUE(RunsSaverMode(*ParseArguments({"-window-id", "12"})));
+}
+
+// Help files are looked for in win16/help of each XDG data folder, the user's first; folders
+// that are not absolute are left out, as the base directory rules say.
+TEST(HelpFolders, AreTheXdgDataFoldersInOrder) {
+  struct Case {
+    std::map<std::string, std::string> variables;
+    std::vector<std::filesystem::path> folders;
+  };
+  const Case cases[] = {
+      {{{"HOME", "/home/u"}},
+       {"/home/u/.local/share/win16/help", "/usr/local/share/win16/help", "/usr/share/win16/help"}},
+      {{{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/data"}, {"XDG_DATA_DIRS", "/opt/s/share:rel:/b"}},
+       {"/data/win16/help", "/opt/s/share/win16/help", "/b/win16/help"}},
+      {{{"HOME", "/home/u"}, {"XDG_DATA_HOME", "relative"}, {"XDG_DATA_DIRS", ""}},
+       {"/home/u/.local/share/win16/help", "/usr/local/share/win16/help", "/usr/share/win16/help"}},
+  };
+  for (const Case& c : cases) {
+    environment = c.variables;
+    const EdgeResult<HostSettings> settings = ReadHostSettings(Look);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->helpFolders, c.folders) << ::testing::PrintToString(c.variables);
+  }
 }
 
 }  // namespace

@@ -37,9 +37,17 @@ std::vector<std::string> InstalledPrograms() {
 
 std::set<std::string> ExpectedFiles() {
   std::set<std::string> files = {
-      "share/man/man1/brindlemark.1",
+      "share/man/man6/brindlemark.6",
+      "share/man/man6/brindlemark-tessera.6",
+      "share/man/man1/brindlemark-pictures.1",
       "share/applications/brindlemark.desktop",
+      "share/applications/brindlemark-tessera.desktop",
       "share/applications/screensavers/brindlemark.desktop",
+      "share/applications/screensavers/brindlemark-tessera.desktop",
+      "share/xscreensaver/config/brindlemark.xml",
+      "share/xscreensaver/config/brindlemark-tessera.xml",
+      "share/metainfo/org.brindlemark.Brindlemark.metainfo.xml",
+      "share/win16/help/tessera.html",
       BRINDLEMARK_SDL_HOST_INSTALLED,
   };
   for (const std::string& program : InstalledPrograms()) files.insert("bin/" + program);
@@ -166,20 +174,39 @@ TEST_F(InstallTest, TheInstalledProgramOpensItsSdlHostModule) {
   EXPECT_NE(missing.err.find("No such file"), std::string::npos) << missing;
 }
 
-TEST_F(InstallTest, ManualPageRendersWithoutWarnings) {
+// Each page renders without warnings and covers what a user looks for; brindlemark's, which the
+// others refer to, every variable of the README's table too.
+TEST_F(InstallTest, ManualPagesRenderWithoutWarnings) {
   if (!OnPath("man")) GTEST_SKIP() << "man is not installed (scripts/bootstrap.sh installs man-db)";
-  const CommandResult page =
-      RunCommand({"man", "--warnings", "-l", Installed("share/man/man1/brindlemark.1").string()},
-                 {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}});
-  EXPECT_EQ(page.status, 0) << page.err;
-  EXPECT_EQ(page.err, "") << "man's warnings";
-  std::vector<std::string> topics = {"-window-id",  "-root",     "WIN16_RESOURCES",
-                                     "control.ini", "xautolock", "EXIT STATUS"};
+  struct Page {
+    const char* file;
+    std::vector<std::string> topics;
+  };
+  std::vector<std::string> saverTopics = {"-window-id",       "-root",        "PASSWORD PROTECTION",
+                                          "control.ini",      "xscreensaver", "xautolock",
+                                          "mate-screensaver", "EXIT STATUS"};
+  std::vector<std::string> brindlemarkTopics = saverTopics;
+  brindlemarkTopics.push_back("--delay");
   const std::vector<std::string> variables = ReadmeVariables();
   EXPECT_GE(variables.size(), 5u) << "the README's table of host settings was not found";
-  topics.insert(topics.end(), variables.begin(), variables.end());
-  for (const std::string& topic : topics) {
-    EXPECT_NE(page.out.find(topic), std::string::npos) << "the page says nothing of " << topic;
+  brindlemarkTopics.insert(brindlemarkTopics.end(), variables.begin(), variables.end());
+  std::vector<std::string> tesseraTopics = saverTopics;
+  tesseraTopics.push_back("--tenths");
+  const Page pages[] = {
+      {"share/man/man6/brindlemark.6", brindlemarkTopics},
+      {"share/man/man6/brindlemark-tessera.6", tesseraTopics},
+      {"share/man/man1/brindlemark-pictures.1", {"make", "--fill", "sheet", "EXIT STATUS"}},
+  };
+  for (const Page& entry : pages) {
+    const CommandResult page =
+        RunCommand({"man", "--warnings", "-l", Installed(entry.file).string()},
+                   {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}});
+    EXPECT_EQ(page.status, 0) << entry.file << ": " << page.err;
+    EXPECT_EQ(page.err, "") << entry.file << ": man's warnings";
+    for (const std::string& topic : entry.topics) {
+      EXPECT_NE(page.out.find(topic), std::string::npos)
+          << entry.file << " says nothing of " << topic;
+    }
   }
 }
 
@@ -189,7 +216,7 @@ TEST_F(InstallTest, ManualPageNamesTheSectionThatTheDialogWrites) {
   const std::string settings = runner.ReadProfile("control.ini").value_or("");
   const std::string section = settings.substr(0, settings.find('\n'));
   ASSERT_TRUE(section.starts_with("[")) << settings;
-  const std::string page = ReadFileText(Installed("share/man/man1/brindlemark.1")).value_or("");
+  const std::string page = ReadFileText(Installed("share/man/man6/brindlemark.6")).value_or("");
   EXPECT_NE(page.find(".B " + section + "\n"), std::string::npos)
       << "the manual page does not name " << section;
 }
@@ -200,20 +227,28 @@ TEST_F(InstallTest, DesktopEntriesValidateAndStartTheInstalledProgram) {
                     "(scripts/bootstrap.sh installs desktop-file-utils)";
   }
   const std::string program = (kPrefix / "bin/brindlemark").string();
+  const std::string tessera = (kPrefix / "bin/brindlemark-tessera").string();
   struct Entry {
     const char* file;
+    const char* name;
     std::string exec;
   };
-  for (const Entry& entry :
-       {Entry{"share/applications/brindlemark.desktop", program + " /c"},
-        Entry{"share/applications/screensavers/brindlemark.desktop", program + " -root"}}) {
+  for (const Entry& entry : {
+           Entry{"share/applications/brindlemark.desktop", "Brindlemark", program + " /c"},
+           Entry{"share/applications/screensavers/brindlemark.desktop", "Brindlemark",
+                 program + " -root"},
+           Entry{"share/applications/brindlemark-tessera.desktop", "Tessera", tessera + " /c"},
+           Entry{"share/applications/screensavers/brindlemark-tessera.desktop", "Tessera",
+                 tessera + " -root"},
+       }) {
     const fs::path file = Installed(entry.file);
     const CommandResult check = RunCommand({"desktop-file-validate", file.string()});
     EXPECT_EQ(check.status, 0) << entry.file << ":\n" << check.out << check.err;
     EXPECT_EQ(check.out.find("error:"), std::string::npos) << check.out;
     EXPECT_EQ(check.out.find("warning:"), std::string::npos) << check.out;
     const std::string text = ReadFileText(file).value_or("");
-    EXPECT_NE(text.find("\nName=Brindlemark\n"), std::string::npos) << entry.file;
+    EXPECT_NE(text.find(std::string("\nName=") + entry.name + "\n"), std::string::npos)
+        << entry.file;
     EXPECT_NE(text.find("\nExec=" + entry.exec + "\n"), std::string::npos) << text;
   }
 }

@@ -31,6 +31,22 @@ class ProfileTest : public PlatformTest {
   }
 };
 
+// A value given for the run (a saver's command-line setting) is what reads find, in any letter
+// case; other keys, files and sections read from the file, and a write still goes to it.
+TEST_F(ProfileTest, ValuesGivenForTheRunStandInForTheFilesOnReads) {
+  Write("[Show]\nSeconds=3\nOther=4\n");
+  Ctx().options.profileValues = {{kFile, "show", "seconds", "7"}};
+  EXPECT_EQ(Get("SHOW", "Seconds"), "7");
+  EXPECT_EQ(GetPrivateProfileInt("Show", "SECONDS", 0, kFile), 7u);
+  EXPECT_EQ(Get("Show", "Other"), "4");
+  EXPECT_EQ(GetPrivateProfileInt("Show", "Seconds", 0, "other.ini"), 0u);
+  EXPECT_EQ(Get("Shows", "Seconds"), "<default>");
+  EXPECT_EQ(Contents(), "[Show]\nSeconds=3\nOther=4\n");
+  EXPECT_TRUE(WritePrivateProfileString("Show", "Seconds", "9", kFile));
+  EXPECT_EQ(Contents(), "[Show]\nSeconds=9\nOther=4\n");
+  EXPECT_EQ(Get("Show", "Seconds"), "7");
+}
+
 TEST_F(ProfileTest, FindsValuesIgnoringLetterCaseBlanksAndLineEnds) {
   Write(
       "; Seconds=comment\r\n"

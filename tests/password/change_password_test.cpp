@@ -259,6 +259,26 @@ TEST_F(ChangePasswordTest, HelpThatFailsLaterSendsNoQuit) {
   EXPECT_EQ(HelpStarted, 0);
 }
 
+// Help that cannot open, because the file is in no help folder or the desktop has no viewer to
+// start, brings the module's message box, and no quit follows at the end.
+TEST_F(ChangePasswordTest, HelpThatCannotOpenShowsTheModulesMessage) {
+  for (const bool fileThere : {false, true}) {
+    std::strcpy(HelpFileName, "control.hlp");
+    if (fileThere) {
+      ProvideHelpFile();
+      platform().host().SetHelpViewer(false);
+    }
+    // Both entries, then on to Help by OK and Cancel; the box, then Cancel.
+    EXPECT_EQ(Run("type x\nkey TAB\ntype x\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\n" +
+                  std::string(kSnap) + "key RETURN\nkey shift+TAB\nkey SPACE\n"),
+              0);
+    ASSERT_EQ(snapshots_.size(), 1u) << fileThere;
+    EXPECT_EQ(snapshots_[0].filterCode, MSGF_MESSAGEBOX) << fileThere;
+    EXPECT_EQ(HelpRequests().size(), fileThere ? 1u : 0u);
+    EXPECT_EQ(HelpStarted, 0);
+  }
+}
+
 TEST_F(ChangePasswordTest, F1ReachesTheDialogThroughTheFilter) {
   ProvideHelpFile();
   HelpMessage = RegisterWindowMessage(SaverNameBuffer);

@@ -125,6 +125,29 @@ TEST_F(SaverTest, TheStoredDelaySpacesThePictures) {
             ScreenShowing(1024, 768, picks[1], PictureColors::Own).bytes);
 }
 
+// --delay takes the stored delay's place for the run, and the file stays as it was.
+TEST_F(SaverTest, TheDelayOptionSpacesThePicturesAndLeavesTheFileAlone) {
+  const std::string stored = "; mine\r\n[ScreenSaver.Quorvella]\r\nSeconds=3\r\n";
+  runner_.WriteProfile("control.ini", stored);
+  std::vector<int> picks = PickedPictures(0x0017, 2);
+  RunOptions options;
+  options.screen = "1024x768x24";
+  options.ticks = 0x0017;
+  RunResult result = runner_.Run(
+      {"--delay", "7", "/s"},
+      "wait 4000\nshot 4000.png\nwait 3999\nshot 7999.png\nwait 1\nshot 8000.png\nkey SPACE\n",
+      options);
+  ASSERT_EQ(result.status, 0) << result;
+  for (const char* shot : {"4000.png", "7999.png"}) {
+    EXPECT_EQ(runner_.Shot(shot).bytes,
+              ScreenShowing(1024, 768, picks[0], PictureColors::Own).bytes)
+        << shot;
+  }
+  EXPECT_EQ(runner_.Shot("8000.png").bytes,
+            ScreenShowing(1024, 768, picks[1], PictureColors::Own).bytes);
+  EXPECT_EQ(runner_.ReadProfile("control.ini"), stored);
+}
+
 TEST_F(SaverTest, ASixteenColourScreenOnlyEverShowsTheFirstPicture) {
   runner_.WriteProfile("control.ini", "[ScreenSaver.Quorvella]\nSeconds=1\n");
   std::string script;

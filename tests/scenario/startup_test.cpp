@@ -30,14 +30,52 @@ TEST(Startup, ModuleInfoGivesTheIdentity) {
             "Pictures: built-in\n");
 }
 
+// Each saver names itself, its option and its manual page.
 TEST(Startup, HelpAndVersionSayWhatTheyAre) {
-  ProcessRunner runner;
-  RunResult help = runner.Run({"--help"}, std::nullopt);
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("Usage: brindlemark"), std::string::npos);
-  RunResult version = runner.Run({"--version"}, std::nullopt);
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("brindlemark ", 0), 0u);
+  struct Case {
+    const char* program;
+    const char* name;
+    const char* option;
+  };
+  for (const Case& saver : {Case{BRINDLEMARK_EXE, "brindlemark", "  --delay SECONDS "},
+                            Case{TESSERA_EXE, "tessera", "  --tenths TENTHS "}}) {
+    ProcessRunner runner;
+    RunOptions options;
+    options.program = saver.program;
+    RunResult help = runner.Run({"--help"}, std::nullopt, options);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find(std::string("Usage: ") + saver.name + " "), std::string::npos) << help;
+    EXPECT_NE(help.out.find(saver.option), std::string::npos) << help;
+    EXPECT_NE(help.out.find(std::string("man 6 ") + saver.name + "\n"), std::string::npos) << help;
+    RunResult version = runner.Run({"--version"}, std::nullopt, options);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind(std::string(saver.name) + " 1.", 0), 0u) << version;
+  }
+}
+
+// An option start-up does not take is one line and status 2, before any dialog could open.
+TEST(Startup, OptionsItDoesNotTakeEndTheRun) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--dleay", "5"}, "unknown option '--dleay' (see --help)"},
+      {{"/c", "--window-id"}, "--window-id needs an X window id"},
+      {{"--delay", "0", "/s"}, "--delay needs SECONDS, a whole number from 1 to 65535, not '0'"},
+      {{"--delay", "65536"}, "not '65536'"},
+      {{"--delay=5s"}, "not '5s'"},
+      {{"--delay"}, "--delay needs SECONDS, a whole number from 1 to 65535\n"},
+      {{"--help", "/c"}, "--help takes no other arguments"},
+  };
+  for (const Case& entry : cases) {
+    ProcessRunner runner;
+    RunResult result = runner.Run(entry.arguments, "key RETURN\n");
+    EXPECT_EQ(result.status, 2) << result;
+    EXPECT_TRUE(result.err.starts_with("brindlemark: command line: ")) << result;
+    EXPECT_NE(result.err.find(entry.message), std::string::npos) << result;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result;
+  }
 }
 
 TEST(Startup, HostErrorsEndTheRunBeforeTheModuleRuns) {

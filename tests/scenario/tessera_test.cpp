@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "support/file_text.h"
 #include "support/golden.h"
 #include "support/process_runner.h"
+#include "support/temp_dir.h"
 
 namespace win16 {
 namespace {
@@ -127,6 +129,16 @@ TEST_F(TesseraTest, TilesComeEveryTenthsUntilTheScreenIsFullThenStartAgain) {
   EXPECT_EQ(TilesShown(runner_.Shot("again.png")), 1);
 }
 
+// --tenths takes the stored pace's place for the run, and the file stays as it was.
+TEST_F(TesseraTest, TheTenthsOptionSetsThePaceAndLeavesTheFileAlone) {
+  runner_.WriteProfile("control.ini", "[ScreenSaver.Tessera]\nTenths=9\n");
+  const RunResult result =
+      runner_.Run({"--tenths=2", "/s"}, "wait 1000\nshot five.png\n", Tessera("160x120x8"));
+  EXPECT_EQ(result.status, kStillRunning) << result;
+  EXPECT_EQ(TilesShown(runner_.Shot("five.png")), 5);
+  EXPECT_EQ(Settings(), "[ScreenSaver.Tessera]\nTenths=9\n");
+}
+
 // A saver on the platform speaks as itself: its host errors and script lines are its own.
 TEST_F(TesseraTest, ItsErrorLinesNameIt) {
   RunResult badScreen = runner_.Run({"/s"}, "key SPACE\n", Tessera("640x480x7"));
@@ -144,6 +156,31 @@ TEST_F(TesseraTest, TheShowLooksLikeItsReference) {
   const RgbImage shot = runner_.Shot("show.png");
   EXPECT_EQ(TilesShown(shot), 10) << "one every half second by default";
   EXPECT_TRUE(MatchesGolden(shot, "tessera_show"));
+}
+
+// A copy of the program in a folder without its help page: help is found in the XDG data
+// folders, and where it is not there the module's own message box says so, which then takes the
+// first Escape.
+TEST_F(TesseraTest, HelpIsFoundThroughTheDataFoldersOrTheModuleSaysItCannotStart) {
+  TempDir folder("help");
+  const std::filesystem::path program = folder / "brindlemark-tessera";
+  std::filesystem::copy_file(TESSERA_EXE, program);
+  RunOptions options = Tessera();
+  options.program = program;
+  options.environment = {
+      {"XDG_DATA_HOME", (folder / "home").string()},
+      {"XDG_DATA_DIRS", (folder / "local").string() + ":" + (folder / "system").string()}};
+  const std::string help = "wait 10\nmoveto 203\nclick left\nmoveto 109\nclick left\n";
+
+  const RunResult missing =
+      runner_.Run({"/c"}, help + "shot failed.png\nkey ESCAPE\nkey ESCAPE\n", options);
+  EXPECT_EQ(missing.status, kStillRunning) << "the configuration dialog is still open\n" << missing;
+  EXPECT_TRUE(MatchesGolden(runner_.Shot("failed.png"), "tessera_help_failed"));
+
+  std::filesystem::create_directories(folder / "system/win16/help");
+  WriteFileText(folder / "system/win16/help/tessera.html", "<p>help</p>");
+  const RunResult found = runner_.Run({"/c"}, help + "key ESCAPE\nkey ESCAPE\n", options);
+  EXPECT_EQ(found.status, 1) << found;
 }
 
 }  // namespace

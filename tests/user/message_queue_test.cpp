@@ -29,7 +29,7 @@ class BusyHost final : public Host {
   void MoveCursor(POINT) override {}
   void ShowPointer(bool) override {}
   void TopLevelWindowsChanged(std::span<const TopLevelWindow>) override {}
-  void ShowHelp(const HelpRequest&) override {}
+  bool ShowHelp(const HelpRequest&) override { return true; }
 
   void Spend(DWORD milliseconds) { now_ += milliseconds; }
   std::deque<HostEvent> events;

@@ -20,11 +20,14 @@ constexpr const char* kUsage =
     "       brindlemark-pictures list\n"
     "       brindlemark-pictures sheet FILE.png\n"
     "       brindlemark-pictures clear\n"
+    "       brindlemark-pictures --help | --version\n"
     "\n"
     "Makes the pictures brindlemark shows from your photos (JPEG, PNG, WebP): up to 20, each\n"
     "scaled to the size (default 640x480), --fit (the default) letterboxed in black or --fill\n"
     "cropped to cover it, all sharing one 256-colour table for 8-bit screens.\n"
-    "The set lives in $WIN16_RESOURCES, else ~/.local/share/brindlemark/pictures.\n";
+    "The set lives in $WIN16_RESOURCES, else ~/.local/share/brindlemark/pictures.\n"
+    "\n"
+    "More in the manual page: man brindlemark-pictures\n";
 
 int BadArguments(const std::string& line) {
   Say(line);
@@ -86,6 +89,10 @@ int main(int argc, char** argv) {
   arguments.erase(arguments.begin());
   if (command == "--help" || command == "-h") {
     std::fputs(kUsage, stdout);
+    return kSucceeded;
+  }
+  if (command == "--version") {
+    std::fputs("brindlemark-pictures " BRINDLEMARK_VERSION "\n", stdout);
     return kSucceeded;
   }
   std::filesystem::path folder = win16::OverlayFolder(LookUp, "brindlemark").folder;

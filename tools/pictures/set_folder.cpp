@@ -65,7 +65,12 @@ bool PutInPlace(const fs::path& made, const fs::path& folder, std::string& probl
 
 // ".NAME" + suffix, beside the set folder NAME: the names of its new folders and its lock.
 fs::path Beside(const fs::path& folder, const std::string& suffix) {
-  return folder.parent_path() / ("." + folder.filename().string() + suffix);
+  // Appended rather than "." + name: GCC 12 warns falsely (-Wrestrict) on that operator+ once
+  // it is inlined.
+  std::string hidden = ".";
+  hidden += folder.filename().string();
+  hidden += suffix;
+  return folder.parent_path() / hidden;
 }
 
 // An exclusive lock on a file beside the set, held while a new set is made and put in place.

@@ -230,7 +230,9 @@ class Parser {
 
   void File(const Token& idToken, std::uint16_t typeId, const std::string& typeName,
             std::uint16_t id) {
-    std::string typeKey = typeId != 0 ? "#" + std::to_string(typeId) : typeName;
+    // Appended rather than "#" + number: GCC 12 warns falsely (-Wrestrict) on that operator+
+    // once it is inlined.
+    std::string typeKey = typeId != 0 ? std::string("#").append(std::to_string(typeId)) : typeName;
     for (char& c : typeKey) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     NoteFirst(fileLines_[typeKey], id, idToken, (typeId != 0 ? "ICON" : typeName) + " id");
     const Token& name = Expect(Token::Kind::String, "a file name");

@@ -46,8 +46,13 @@ class HeadlessHost final : public Host {
   void ShowPointer(bool visible) override { pointerVisible_ = visible; }
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
   void ConnectPlatform(PlatformQueries queries) override { platform_ = std::move(queries); }
-  // Help has no viewer here: the requests are kept, in order, for the tests to read.
-  void ShowHelp(const HelpRequest& request) override { helpRequests_.push_back(request); }
+  // Help has no viewer here: the requests are kept, in order, for the tests to read, and taken
+  // while the desktop is said to have a viewer (the default).
+  bool ShowHelp(const HelpRequest& request) override {
+    helpRequests_.push_back(request);
+    return helpViewer_;
+  }
+  void SetHelpViewer(bool present) { helpViewer_ = present; }
 
   // Adds script text after what is there; its lines are numbered on from the script's last.
   // Throws std::invalid_argument naming the line when the text does not parse.
@@ -89,6 +94,7 @@ class HeadlessHost final : public Host {
   int presentCount_ = 0;
   std::vector<TopLevelWindow> windows_;
   std::vector<HelpRequest> helpRequests_;
+  bool helpViewer_ = true;
   AtScriptEnd atEnd_;
   PlatformQueries platform_;
 };

@@ -188,8 +188,8 @@ void SdlHost::ShowPointer(bool visible) {
 
 // The help engine is the desktop's viewer, which shows the whole file; a quit leaves it to the
 // user, since the viewer is a program of its own.
-void SdlHost::ShowHelp(const HelpRequest& request) {
-  if (request.action == HelpRequest::Action::ShowTopic) OpenWithDesktopViewer(request.file);
+bool SdlHost::ShowHelp(const HelpRequest& request) {
+  return request.action != HelpRequest::Action::ShowTopic || OpenWithDesktopViewer(request.file);
 }
 
 void SdlHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) {

@@ -38,7 +38,7 @@ class SdlHost final : public Host {
   void MoveCursor(POINT point) override;
   void ShowPointer(bool visible) override;
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
-  void ShowHelp(const HelpRequest& request) override;
+  bool ShowHelp(const HelpRequest& request) override;
 
  private:
   enum class Sending { Whole, Changed };

@@ -134,8 +134,8 @@ void WaylandHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> windows
   }
 }
 
-void WaylandHost::ShowHelp(const HelpRequest& request) {
-  if (request.action == HelpRequest::Action::ShowTopic) OpenWithDesktopViewer(request.file);
+bool WaylandHost::ShowHelp(const HelpRequest& request) {
+  return request.action != HelpRequest::Action::ShowTopic || OpenWithDesktopViewer(request.file);
 }
 
 void WaylandHost::Moved(const wl_surface* surface, double x, double y) {

@@ -161,8 +161,8 @@ void XHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) {
   }
 }
 
-void XHost::ShowHelp(const HelpRequest& request) {
-  if (request.action == HelpRequest::Action::ShowTopic) OpenWithDesktopViewer(request.file);
+bool XHost::ShowHelp(const HelpRequest& request) {
+  return request.action != HelpRequest::Action::ShowTopic || OpenWithDesktopViewer(request.file);
 }
 
 void XHost::Translate(const xcb_generic_event_t& event) {

@@ -28,7 +28,7 @@ class XHost final : public Host {
   void MoveCursor(POINT point) override;
   void ShowPointer(bool visible) override;
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
-  void ShowHelp(const HelpRequest& request) override;
+  bool ShowHelp(const HelpRequest& request) override;
 
  private:
   void Flush();

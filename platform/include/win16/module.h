@@ -57,12 +57,31 @@ struct ResourceSet {
   std::vector<RawResource> raw;
 };
 
+// A setting that a run can take from its command line, "--NAME VALUE": the module then reads
+// VALUE for the key, in place of the settings file's value, and the file is left as it is.
+struct SettingOption {
+  const char* name;       // "delay" for --delay
+  const char* valueName;  // "SECONDS", as --help shows it
+  const char* meaning;    // "seconds between pictures"
+  int lowest;
+  int highest;
+  // Where the module reads the setting: a profile file named without a directory, a section
+  // and a key, as the module's own calls name them.
+  const char* file;
+  const char* section;
+  const char* key;
+};
+
 struct ModuleDefinition {
   const char* moduleName;
   const char* description;
   WORD expectedVersion;  // 0x030A for 3.10
   std::vector<ExportEntry> exports;
   ResourceSet resources;
+  // The saver's name as people read it ("Tessera"), and what it shows, for --help.
+  const char* title = "";
+  const char* summary = "";
+  std::vector<SettingOption> settingOptions;
 };
 
 // Provided by the module.
