@@ -197,8 +197,9 @@ measure_sway_show() {
   sway_change=$(python3 -c "print(f'{max(0, ($changeAfter - $after) - ($after - $before) * 6.5 / 5) / 1e6:.2f}')")
   sway_peak=$(peak_kb "$pid")
   grim -o HEADLESS-1 "$out/sway-saver-$1.png" || true
-  pressed=$(now_ms)
-  wtype -k space
+  # wtype's pause lets the saver take the keyboard wtype makes before the key comes.
+  pressed=$(( $(now_ms) + 300 ))
+  wtype -s 300 -k space
   while kill -0 "$pid" 2>/dev/null && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
     sleep 0.001
   done
@@ -222,7 +223,7 @@ measure_sway_dialog() {
   sleep 6
   sway_dialog_cpu=$(python3 -c "print(f'{100 * ($(cpu_ns "$pid") - $before) / 6e9:.3f}')")
   sway_dialog_peak=$(peak_kb "$pid")
-  wtype -k Escape
+  wtype -s 300 -k Escape
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   kill -TERM "$pid" 2>/dev/null || true  # a key typed before the window had the keyboard
   wait "$pid" && status=0 || status=$?
