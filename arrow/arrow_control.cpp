@@ -111,9 +111,10 @@ void OnPress(HWND window, UINT message, WPARAM keyFlags) {
   StartRepeat(window);
 }
 
-void OnRelease(HWND window, UINT message) {
+// The release ends the press on the control that tracks it, whichever control it reached.
+void OnRelease(UINT message) {
   if (EndPressIfCaptureLost() || message != static_cast<UINT>(TrackedPress + 1)) return;
-  EndPress(window);
+  EndPress(TrackedArrow);
 }
 
 void FollowCursor(HWND window) {
@@ -164,7 +165,7 @@ LRESULT ARROWCONTROLPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-      OnRelease(window, message);
+      OnRelease(message);
       return 0;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:

@@ -18,5 +18,6 @@ void RegisterCase(const std::string& name, CaseFunction work, int argument,
 void RegisterConversionBenchmarks();
 void RegisterTickBenchmarks();
 void RegisterPresentBenchmarks();
+void RegisterPictureChangeBenchmarks();
 
 }  // namespace win16

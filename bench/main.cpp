@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   win16::RegisterConversionBenchmarks();
   win16::RegisterTickBenchmarks();
   win16::RegisterPresentBenchmarks();
+  win16::RegisterPictureChangeBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

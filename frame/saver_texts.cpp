@@ -11,6 +11,7 @@ char PasswordCaption[kPasswordCaptionSize];
 char WrongOldPasswordText[kMessageTextSize];
 char HelpFileName[kHelpFileNameSize];
 char HelpMemoryText[kMessageTextSize];
+char PasswordNotStoredText[kMessageTextSize];
 
 namespace {
 

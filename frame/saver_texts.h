@@ -31,6 +31,7 @@ extern char PasswordCaption[kPasswordCaptionSize];
 extern char WrongOldPasswordText[kMessageTextSize];
 extern char HelpFileName[kHelpFileNameSize];
 extern char HelpMemoryText[kMessageTextSize];
+extern char PasswordNotStoredText[kMessageTextSize];
 
 // A setting's number as the saver's settings hold it: scanf's "%i" rule (blanks, a sign, then
 // hexadecimal after "0x", octal after a leading "0", decimal otherwise), accumulated in 32

@@ -108,9 +108,13 @@ BOOL ChangePassword(HWND dialog) {
     SetFocus(NewPasswordField);
     return 0;
   }
-  EndDialog(dialog, 1);
   EncodePassword(newText);
-  WritePrivateProfileString(SettingsSection, PasswordKey, newText, SettingsFileName);
+  // A password that could not be stored is not set: the user is told, and may try again.
+  if (!WritePrivateProfileString(SettingsSection, PasswordKey, newText, SettingsFileName)) {
+    MessageBox(dialog, PasswordNotStoredText, PasswordCaption, MB_ICONHAND);
+    return 0;
+  }
+  EndDialog(dialog, 1);
   QuitHelp(dialog);
   return 1;
 }

@@ -3,12 +3,15 @@
 # full screen in a random slideshow with the same delay, each on a private Xvfb, in one run at
 # 1024 × 768, 1920 × 1080, 3840 × 2160 and 7680 × 4320 (24 bits): idle CPU between pictures,
 # the CPU of one picture change, peak resident memory, the time from start to the first window
-# on the screen (black, for the saver) and to the first picture. Then, at the first size, the
-# time from a key press to the saver having exited and the idle configuration dialog. Where sway,
-# wtype and grim are installed, the same saver and dialog are measured on a headless sway of
-# each size too (its headless backend and pixman renderer, run as the user brindlemark-test
-# when this runs as root, as the tests do): idle CPU, the CPU of a picture change and peak
-# memory, read in the same windows of time after the start, since no picture is watched there.
+# on the screen (black, for the saver) and to the first picture. Then the peak resident memory
+# over a show long enough to show every picture (a picture a second for 40 s) beside
+# xscreensaver's slidescreen run as long on the same server. Then, at the first size, the
+# time from a key press to the saver having exited and the idle configuration dialog. feh and
+# xscreensaver-data (slidescreen) are installed from Debian when missing. Where sway, wtype and
+# grim are installed, the same saver and dialog are measured on a headless sway of each size
+# too (its headless backend and pixman renderer, run as the user brindlemark-test when this
+# runs as root, as the tests do): idle CPU, the CPU of a picture change and peak memory, read
+# in the same windows of time after the start, since no picture is watched there.
 # Screenshots go to the output directory (default build/measure). Run by hand:
 #   scripts/measure_display.sh [build directory] [output directory] [sizes...]
 set -euo pipefail
@@ -21,7 +24,15 @@ read -r -a sizes <<<"${sizes[*]}"
 program=$build/brindlemark
 delay=10
 [ -x "$program" ] || { echo "no $program: build it first (scripts/run.sh builds build/run)" >&2; exit 2; }
-for tool in Xvfb xdotool xev xwd convert feh python3; do
+slidescreen=/usr/libexec/xscreensaver/slidescreen
+if ! command -v feh >/dev/null || [ ! -x "$slidescreen" ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -o DPkg::Lock::Timeout=600 -y -qq \
+    --no-install-recommends feh xscreensaver-data >/dev/null
+fi
+long_show=40
+for tool in Xvfb xdotool xev xwd convert feh python3 "$slidescreen"; do
   command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 2; }
 done
 mkdir -p "$out"
@@ -230,7 +241,19 @@ measure_sway_dialog() {
   sway_dialog_status=$status
 }
 
-mkdir -p "$work/pictures" "$work/profile" "$work/runtime"
+# The peak resident memory of the command in "$@" after $long_show seconds, in $long_peak.
+measure_long() {
+  local pid
+  "$@" &
+  pid=$!
+  sleep "$long_show"
+  long_peak=$(peak_kb "$pid")
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
+}
+
+mkdir -p "$work/pictures" "$work/profile" "$work/runtime" "$work/every"
+printf '[ScreenSaver.Quorvella]\nSeconds=1\n' >"$work/every/control.ini"
 for bmp in "$root"/resources/pictures/*.bmp; do
   convert "$bmp" "$work/pictures/$(basename "${bmp%.bmp}").png"
 done
@@ -289,6 +312,14 @@ for size in "${sizes[@]}"; do
     echo "           key press to exit ${saver_exit} ms (status $saver_status)"
   } >>"$report"
 
+  measure_long env WIN16_PROFILE_DIR="$work/every" "$program" /s
+  saver_long=$long_peak
+  measure_long "$slidescreen" -root
+  slide_long=$long_peak
+  printf '%-10s %-12s %43s %10s\n' "" "all shown" "brindlemark" "$saver_long" >>"$report"
+  printf '%-10s %-12s %43s %10s\n' "" "" "slidescreen" "$slide_long" >>"$report"
+  printf '%-10s %-12s %43s %10s\n' "" "" "ratio" "$(ratio "$saver_long" "$slide_long")" >>"$report"
+
   if [ -z "$(sway_missing)" ]; then
     saved_display=$DISPLAY
     unset DISPLAY
@@ -328,4 +359,5 @@ done
 cat "$report"
 missing=$(sway_missing)
 [ -n "$missing" ] && echo "no figures on sway: $missing"
-echo "to black: the first window mapped (feh's shows its picture at once); screenshots in $out"
+echo "to black: the first window mapped (feh's shows its picture at once); all shown: peak kB"
+echo "over $long_show s of a picture a second, beside slidescreen as long; screenshots in $out"

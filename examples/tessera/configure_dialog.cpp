@@ -55,12 +55,25 @@ void RunChangePassword(HWND dialog) {
   FreeProcInstanceOf(procedure);
 }
 
-// A number typed beyond the bounds is held to them, as the spin control would hold it.
+bool PasswordStored() {
+  char stored[kPasswordLength + 1];
+  GetPrivateProfileString(SettingsSection, PasswordKey, "", stored, sizeof stored,
+                          SettingsFileName);
+  return stored[0] != '\0';
+}
+
+// A number typed beyond the bounds is held to them, as the spin control would hold it. The
+// protection flag never claims a password that is not there (none was ever set, or setting it
+// failed): the show would close on any entry while the user believes it locked.
 void OnOk(HWND dialog) {
+  const bool protect = SendDlgItemMessage(dialog, kProtectedBoxId, BM_GETCHECK, 0, 0) != 0;
+  if (protect && !PasswordStored()) {
+    MessageBox(dialog, NoPasswordText, PasswordCaption, MB_ICONHAND);
+    return;
+  }
   TileTenths = static_cast<WORD>(ArrowScrollValue(SB_ENDSCROLL, ShownTenths(dialog), TenthsRange));
   WriteTenthsSetting();
-  const LRESULT checked = SendDlgItemMessage(dialog, kProtectedBoxId, BM_GETCHECK, 0, 0);
-  WriteProfileUnsigned(SaverNameBuffer, ProtectionFlagKey, checked != 0 ? 1 : 0);
+  WriteProfileUnsigned(SaverNameBuffer, ProtectionFlagKey, protect ? 1 : 0);
   EndDialog(dialog, 1);
 }
 

@@ -5,6 +5,7 @@
 #include "frame/saver_main.h"
 
 char TenthsKey[kTenthsKeySize];
+char NoPasswordText[kMessageTextSize];
 WORD TileTenths = kDefaultTenths;
 
 namespace {
@@ -17,6 +18,8 @@ constexpr UINT kHelpMemoryString = 1008;
 constexpr UINT kHelpFileString = 1009;
 constexpr UINT kProtectionFlagKeyString = 1014;
 constexpr UINT kDialogCaptionString = 1015;
+constexpr UINT kPasswordNotStoredString = 1016;
+constexpr UINT kNoPasswordString = 1017;
 constexpr int kSettingTextSize = 40;
 
 struct StringLoad {
@@ -41,6 +44,8 @@ void LoadTesseraStrings() {
       {kHelpFileString, HelpFileName, kHelpFileNameSize},
       {kProtectionFlagKeyString, ProtectionFlagKey, kProtectionFlagKeySize},
       {kDialogCaptionString, DialogCaptionBuffer, kDialogCaptionSize},
+      {kPasswordNotStoredString, PasswordNotStoredText, kMessageTextSize},
+      {kNoPasswordString, NoPasswordText, kMessageTextSize},
   };
   for (const StringLoad& load : loads) LoadString(InstanceHandle, load.id, load.buffer, load.size);
 }

@@ -11,6 +11,8 @@ constexpr WORD kFewestTenths = 1;
 constexpr WORD kMostTenths = 99;
 
 extern char TenthsKey[kTenthsKeySize];
+// The notice when protection is asked for and no password is stored.
+extern char NoPasswordText[kMessageTextSize];
 // Tenths of a second between two tiles, within 1 to 99.
 extern WORD TileTenths;
 

@@ -95,6 +95,8 @@ class Host {
   // Shows or closes help: the desktop's viewer opens the file, or the request is kept. False
   // when no viewer could be started.
   virtual bool ShowHelp(const HelpRequest& request) = 0;
+  // Sounds the display's bell (MessageBeep).
+  virtual void Beep() = 0;
 };
 
 }  // namespace win16

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/areas.h"
 #include "core/pixel_buffer.h"
 #include "win16/gdi.h"
 #include "win16/types.h"
@@ -26,17 +27,15 @@ struct Surface {
         bytesPerPixel(BytesPerPixel(bitsPerPixel)),
         pitch(width * bytesPerPixel),
         pixels(static_cast<std::size_t>(pitch) * height,
-               contents == SurfaceContents::Black ? InitialBytes::Zero : InitialBytes::Any) {}
+               contents == SurfaceContents::Black ? InitialBytes::Zero : InitialBytes::Any),
+        lit(contents == SurfaceContents::Black
+                ? AreaSet()
+                : AreaSet(RECT{0, 0, static_cast<SHORT>(width), static_cast<SHORT>(height)})) {}
 
   static int BytesPerPixel(int bitsPerPixel) { return bitsPerPixel <= 8 ? 1 : bitsPerPixel / 8; }
   bool Indexed() const { return bitsPerPixel <= 8; }
   BYTE* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * pitch; }
   const BYTE* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * pitch; }
-  // Rows `top` to `bottom` (exclusive) all zero, their whole pages given back.
-  void ClearRows(int top, int bottom) {
-    pixels.Clear(static_cast<std::size_t>(top) * pitch,
-                 static_cast<std::size_t>(bottom - top) * pitch);
-  }
 
   // The colour a person sees at (x, y).
   RGBQUAD ColorAt(int x, int y) const {
@@ -51,6 +50,10 @@ struct Surface {
   int bytesPerPixel;
   int pitch;
   PixelBuffer pixels;
+  // Where the pixels may be other than zero: every byte outside these areas is zero. GDI keeps
+  // them for the screen as it draws, so that black drawn over black writes nothing and changes
+  // nothing, and the hosts read only what is lit. A bitmap's are not kept.
+  AreaSet lit;
   // The system palette as it now stands; used at 4 and 8 bits only.
   std::array<RGBQUAD, 256> palette{};
 };

@@ -46,21 +46,38 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
   if (width <= 0 || height <= 0) return TRUE;
 
   DrawTarget target(*to);
-  const Surface& sourcePixels = TargetSurface(*from);
-  if (sourcePixels.bytesPerPixel != target.surface().bytesPerPixel) return FALSE;
+  if (TargetBitsPerPixel(*from) != target.surface().bitsPerPixel) return FALSE;
+  // A picture not yet converted is converted straight into the destination.
+  const Bitmap* fromBits = BitmapCopyingFromBits(*from);
+  const Surface* sourcePixels = fromBits != nullptr ? nullptr : &SourceSurface(*from);
+  const Box sourceBounds = fromBits != nullptr
+                               ? Box{0, 0, fromBits->width(), fromBits->height()}
+                               : Box{0, 0, sourcePixels->width, sourcePixels->height};
 
   // Only what lies inside the source surface is copied; the destination's clip does the rest.
   POINT sourceOrigin = from->kind == DcKind::Display ? from->region.origin : POINT{0, 0};
   Box wanted = Box::Sized(sourceX + sourceOrigin.x, sourceY + sourceOrigin.y, width, height);
-  Box available = wanted.Intersect({0, 0, sourcePixels.width, sourcePixels.height});
+  Box available = wanted.Intersect(sourceBounds);
   if (available.Empty()) return TRUE;
   int shiftX = target.DeviceX(x) - wanted.left;
   int shiftY = target.DeviceY(y) - wanted.top;
   Box landing = available.Offset(shiftX, shiftY);
 
+  if (fromBits != nullptr) {
+    for (const Box& clip : target.clip()) {
+      Box part = landing.Intersect(clip);
+      if (part.Empty()) continue;
+      fromBits->CopyPart(
+          target.surface(), part,
+          POINT{static_cast<SHORT>(part.left - shiftX), static_cast<SHORT>(part.top - shiftY)});
+      target.MarkChanged(part);
+    }
+    return TRUE;
+  }
+
   std::optional<Surface> overlapCopy;
-  if (&sourcePixels == &target.surface()) overlapCopy = CopyOut(sourcePixels, available);
-  const Surface& pixels = overlapCopy ? *overlapCopy : sourcePixels;
+  if (sourcePixels == &target.surface()) overlapCopy = CopyOut(*sourcePixels, available);
+  const Surface& pixels = overlapCopy ? *overlapCopy : *sourcePixels;
   int pixelsLeft = overlapCopy ? available.left : 0;
   int pixelsTop = overlapCopy ? available.top : 0;
 

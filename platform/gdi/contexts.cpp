@@ -52,7 +52,9 @@ BOOL DeleteDC(HDC dc) {
   const DeviceContext* context = FindDC(dc);
   // Display contexts go back through ReleaseDC or EndPaint.
   if (context == nullptr || context->kind != DcKind::Memory) return FALSE;
+  const HBITMAP bitmap = context->bitmap;
   Gdi().contexts.Remove(dc);
+  LeaveContext(bitmap);
   return TRUE;
 }
 

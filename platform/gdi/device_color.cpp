@@ -47,9 +47,8 @@ COLORREF SelectedPaletteColor(const DeviceContext& dc, WORD index) {
 }  // namespace
 
 DWORD ColorToDevice(const DeviceContext& dc, COLORREF color) {
-  const Surface& surface = TargetSurface(dc);
   bool paletteIndex = (color & 0xFF000000) == kPaletteIndexFlag;
-  if (surface.Indexed()) {
+  if (TargetBitsPerPixel(dc) <= 8) {
     if (paletteIndex) return PaletteIndexToDevice(dc, LOWORD(color));
     return NearestStaticColor(color & 0x00FFFFFF);
   }

@@ -184,6 +184,21 @@ bool DecodeIndexedBits(const DibFormat& format, std::span<const BYTE> bits,
   return DecodeIndexed(format, bits, pixels, DibCanvas(format, target));
 }
 
+void DecodeIndexedPart(const DibFormat& format, std::span<const BYTE> bits,
+                       const std::array<DWORD, 256>& pixels, Surface& target, const Box& part,
+                       POINT source) {
+  const auto rowBytes = static_cast<std::ptrdiff_t>(format.RowBytes());
+  const bool topDown = format.order == RowOrder::TopDown;
+  const int firstRow = topDown ? source.y : format.size.height - 1 - source.y;
+  const RowBlock block{bits.data() + firstRow * rowBytes + source.x,
+                       topDown ? rowBytes : -rowBytes,
+                       target.Row(part.top) + part.left * target.bytesPerPixel,
+                       target.pitch,
+                       part.Height(),
+                       static_cast<std::size_t>(part.Width())};
+  IndexRowWriter(pixels, target.bytesPerPixel).Write(block);
+}
+
 SurfaceContents ContentsBeforeDecoding(const DibFormat& format, const DibSize& bitmap) {
   bool writesEveryPixel = (format.compression == BI_RGB || format.compression == BI_BITFIELDS) &&
                           format.size.width == bitmap.width && format.size.height == bitmap.height;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/surface.h"
+#include "gdi/box.h"
 #include "gdi/dib_colors.h"
 #include "gdi/dib_header.h"
 
@@ -25,6 +26,12 @@ bool DecodeDib(const DibFormat& format, std::span<const BYTE> bits, DeviceColors
 // DecodeDib for indexed, uncompressed bits whose index pixels are known.
 bool DecodeIndexedBits(const DibFormat& format, std::span<const BYTE> bits,
                        const std::array<DWORD, 256>& pixels, Surface& target);
+
+// The part of the bitmap that 8-bit uncompressed bits make, from `source` on in the bitmap
+// (rows top first), converted straight into `part` of `target`; the part lies inside the bitmap.
+void DecodeIndexedPart(const DibFormat& format, std::span<const BYTE> bits,
+                       const std::array<DWORD, 256>& pixels, Surface& target, const Box& part,
+                       POINT source);
 
 // Uncompressed bits of the bitmap's own size write every pixel, so the bitmap need not be
 // cleared first; run-length data may skip pixels, which stay black.

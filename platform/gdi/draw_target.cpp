@@ -20,7 +20,25 @@ DrawTarget::DrawTarget(const DeviceContext& dc)
 }
 
 DrawTarget::~DrawTarget() {
-  if (onScreen_ && !changed_.Empty()) Ctx().host->Present(changed_.ToRect());
+  if (!onScreen_) return;
+  RecordDrawn();
+  if (!changed_.Empty()) Ctx().host->Present(changed_.ToRect());
+}
+
+void DrawTarget::RecordDrawn() {
+  if (!onScreen_ || drawn_.Empty()) return;
+  surface_.lit.Add(drawn_.ToRect());
+  drawn_ = {};
+}
+
+void DrawTarget::Blacken(const Box& part) {
+  RecordDrawn();
+  for (const RECT& lit : surface_.lit.TakeOut(part.ToRect())) {
+    const Box box = Box::From(lit);
+    for (int y = box.top; y < box.bottom; ++y)
+      FillRow(surface_, box.left, y, box.Width(), 0, PixelOp::Copy);
+    changed_ = changed_.Union(box);
+  }
 }
 
 Box DrawTarget::ToDevice(const Box& logical) const {
@@ -45,13 +63,12 @@ void DrawTarget::Fill(const Box& deviceBox, DWORD pixel, PixelOp op) {
   for (const Box& box : clip_) {
     Box part = box.Intersect(deviceBox);
     if (part.Empty()) continue;
-    if (op == PixelOp::Copy && pixel == 0 && part.left == 0 && part.right == surface_.width) {
-      // Black over whole rows: the screen gives the memory of those rows back.
-      surface_.ClearRows(part.top, part.bottom);
-    } else {
-      for (int y = part.top; y < part.bottom; ++y) {
-        FillRow(surface_, part.left, y, part.Width(), pixel, op);
-      }
+    if (onScreen_ && op == PixelOp::Copy && pixel == 0) {
+      Blacken(part);
+      continue;
+    }
+    for (int y = part.top; y < part.bottom; ++y) {
+      FillRow(surface_, part.left, y, part.Width(), pixel, op);
     }
     MarkChanged(part);
   }

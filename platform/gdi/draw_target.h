@@ -1,7 +1,7 @@
 // Where one drawing operation on a context writes: the context's surface, how its logical
 // coordinates land on that surface and the boxes it may touch. On a display context the boxes are
-// the visible rectangles that USER gave it, and whatever the operation changed is presented to the
-// host when the target goes out of scope.
+// the visible rectangles that USER gave it, whatever the operation drew joins the screen's lit
+// areas, and whatever it changed is presented to the host when the target goes out of scope.
 #pragma once
 
 #include <span>
@@ -37,9 +37,17 @@ class DrawTarget {
   void Plot(int x, int y, DWORD pixel, PixelOp op);
   bool Visible(int x, int y) const;
   // Records that the caller wrote inside `deviceBox` directly.
-  void MarkChanged(const Box& deviceBox) { changed_ = changed_.Union(deviceBox); }
+  void MarkChanged(const Box& deviceBox) {
+    changed_ = changed_.Union(deviceBox);
+    drawn_ = drawn_.Union(deviceBox);
+  }
 
  private:
+  // The screen's lit areas take in what this operation drew so far.
+  void RecordDrawn();
+  // Black over `part` of the screen: only what is lit there is written, and only that changed.
+  void Blacken(const Box& part);
+
   Surface& surface_;
   bool onScreen_;
   Mapping mapping_;
@@ -47,6 +55,7 @@ class DrawTarget {
   int originY_;
   std::vector<Box> clip_;
   Box changed_;
+  Box drawn_;  // on the screen: written and not yet among its lit areas
 };
 
 }  // namespace win16

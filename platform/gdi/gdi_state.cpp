@@ -74,7 +74,7 @@ bool Bitmap::MakePixels() {
     auto pixels = std::make_unique<Surface>(width_, height_, bitsPerPixel_, contents_);
     pending_->Convert(*pixels);
     pixels_ = std::move(pixels);
-    pending_.reset();
+    if (!pending_->Rereadable()) pending_.reset();
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -82,11 +82,29 @@ bool Bitmap::MakePixels() {
 }
 
 Surface& Bitmap::Pixels() {
+  Read();
+  pending_.reset();
+  return *pixels_;
+}
+
+const Surface& Bitmap::Read() {
   // The platform asks only for the pixels of selected bitmaps, which are made; whatever else
   // looks at a bitmap's pixels has them made here.
   const bool made = MakePixels();
   WIN16_VERIFY(made);
   return *pixels_;
+}
+
+void Bitmap::Unselected() {
+  if (pending_) pixels_.reset();
+}
+
+bool Bitmap::CopiesFromBits() const {
+  return !pixels_ && pending_ && pending_->Rereadable() && pending_->ConvertsParts(width_, height_);
+}
+
+void Bitmap::CopyPart(Surface& target, const Box& part, POINT source) const {
+  pending_->ConvertPart(target, part, source);
 }
 
 namespace {
@@ -117,6 +135,26 @@ HBITMAP NewPendingBitmap(int width, int height, SurfaceContents contents, Pendin
 Surface& TargetSurface(const DeviceContext& dc) {
   if (dc.kind == DcKind::Display) return Ctx().host->Screen();
   return FindGdiObject<Bitmap>(dc.bitmap)->Pixels();
+}
+
+int TargetBitsPerPixel(const DeviceContext& dc) {
+  if (dc.kind == DcKind::Display) return Ctx().host->Screen().bitsPerPixel;
+  return FindGdiObject<Bitmap>(dc.bitmap)->bitsPerPixel();
+}
+
+const Bitmap* BitmapCopyingFromBits(const DeviceContext& dc) {
+  if (dc.kind != DcKind::Memory) return nullptr;
+  const Bitmap* bitmap = FindGdiObject<Bitmap>(dc.bitmap);
+  return bitmap != nullptr && bitmap->CopiesFromBits() ? bitmap : nullptr;
+}
+
+void LeaveContext(HBITMAP bitmap) {
+  if (Bitmap* left = FindGdiObject<Bitmap>(bitmap)) left->Unselected();
+}
+
+const Surface& SourceSurface(const DeviceContext& dc) {
+  if (dc.kind == DcKind::Display) return Ctx().host->Screen();
+  return FindGdiObject<Bitmap>(dc.bitmap)->Read();
 }
 
 }  // namespace win16

@@ -10,6 +10,7 @@
 #include "core/context.h"
 #include "core/handles.h"
 #include "core/surface.h"
+#include "gdi/box.h"
 #include "gdi/display_dc.h"
 #include "gdi/ico_file.h"
 #include "gdi/mapping.h"
@@ -45,7 +46,8 @@ class PendingPixels;
 // A device-dependent bitmap: pixels in the screen's format (one byte of system-palette index
 // at 4 and 8 bits per pixel, B G R at 24, B G R X at 32); its surface's `palette` member is
 // unused. A bitmap made from indexed DIB bits holds them unconverted until its pixels are
-// first asked for.
+// asked for; while it is not drawn on and its bits are in the embedded files, its pixels go
+// when it leaves its context and are made again at the next selection.
 class Bitmap {
  public:
   explicit Bitmap(Surface pixels);
@@ -60,8 +62,18 @@ class Bitmap {
   // Makes the pixels of a bitmap whose conversion waits (selecting it into a context does);
   // false when there is no memory for them.
   bool MakePixels();
-  // The pixels, made now if they are not yet.
+  // The pixels to draw on, made now if they are not yet: from now on they are the bitmap's own.
   Surface& Pixels();
+  // The pixels to read, made now if they are not yet.
+  const Surface& Read();
+  // The bitmap left the context it was selected into: pixels that can be made again go.
+  void Unselected();
+  // Whether the bitmap has no pixels and copies straight from its bits (see CopyPart), which
+  // selecting it then need not make.
+  bool CopiesFromBits() const;
+  // Copies the part of the bitmap from `source` on into `part` of `target`, of the bitmap's
+  // format, straight from its bits, as CopiesFromBits allows.
+  void CopyPart(Surface& target, const Box& part, POINT source) const;
 
  private:
   int width_;
@@ -149,6 +161,14 @@ inline DeviceContext* FindDC(HDC dc) {
 // The surface a context draws on: the screen for a display context, the selected bitmap's
 // pixels for a memory context.
 Surface& TargetSurface(const DeviceContext& dc);
+// The same, to read from.
+const Surface& SourceSurface(const DeviceContext& dc);
+// The bits a pixel of the context's surface has, without making any pixels.
+int TargetBitsPerPixel(const DeviceContext& dc);
+// The bitmap of a memory context that copies straight from its bits, or null.
+const Bitmap* BitmapCopyingFromBits(const DeviceContext& dc);
+// `bitmap` is no longer selected into a memory context.
+void LeaveContext(HBITMAP bitmap);
 
 // The device pixel that stands for `color` in `dc`, packed with the first byte lowest: at 4
 // and 8 bits per pixel a system-palette index; at 24 and 32 bits exactly B, G, R (, 0).

@@ -25,9 +25,12 @@ HGDIOBJ SelectBitmap(DeviceContext& dc, HBITMAP handle, Bitmap& bitmap, ObjectOw
   if (dc.kind != DcKind::Memory) return 0;
   bool shared = owner == ObjectOwner::Stock;
   if (!shared && dc.bitmap != handle && SelectedAnywhere(handle)) return 0;
-  // Pixels whose conversion waited are made now, while a failure can still be told.
-  if (!bitmap.MakePixels()) return 0;
-  return std::exchange(dc.bitmap, handle);
+  // Pixels whose conversion waited are made now, while a failure can still be told; a bitmap
+  // that copies straight from its bits needs none.
+  if (!bitmap.CopiesFromBits() && !bitmap.MakePixels()) return 0;
+  const HBITMAP previous = std::exchange(dc.bitmap, handle);
+  if (previous != handle) LeaveContext(previous);
+  return previous;
 }
 
 int CopyRecord(const void* source, int sourceSize, int size, void* record) {

@@ -27,6 +27,12 @@ std::optional<PendingPixels> PendingPixels::Take(const DibFormat& format,
 
 void PendingPixels::Convert(Surface& target) const {
   DecodeIndexedBits(format_, Bits(), indexPixels_, target);
+  GiveBackEmbeddedPages(view_);
+}
+
+void PendingPixels::ConvertPart(Surface& target, const Box& part, POINT source) const {
+  DecodeIndexedPart(format_, Bits(), indexPixels_, target, part, source);
+  GiveBackEmbeddedPages(view_);
 }
 
 }  // namespace win16

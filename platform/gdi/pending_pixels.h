@@ -1,8 +1,9 @@
 // The pixels of a device bitmap made from indexed, uncompressed DIB bits, kept unconverted
-// until the bitmap is first selected into a context, which every use of its pixels needs. Once each
+// until the bitmap is selected into a context, which every use of its pixels needs. Once each
 // colour index's device pixel is known, converting needs nothing of the context it was made in, so
 // it can wait: a picture converted only when shown costs nothing before, and a bitmap never shown
-// is never converted at all.
+// is never converted at all. Bits in the embedded files can be converted again at each selection,
+// so a picture shown now and then holds no memory in between.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/surface.h"
+#include "gdi/box.h"
 #include "gdi/dib_colors.h"
 #include "gdi/dib_header.h"
 
@@ -27,8 +29,21 @@ class PendingPixels {
   static std::optional<PendingPixels> Take(const DibFormat& format, std::span<const BYTE> bits,
                                            DeviceColors& colors);
 
-  // Converts the bits into `target`, a bitmap made as ContentsBeforeDecoding asks.
+  // Converts the bits into `target`, a bitmap made as ContentsBeforeDecoding asks. Bits in the
+  // embedded files are given back to the program's file afterwards.
   void Convert(Surface& target) const;
+  // Whether the bits stay readable at no cost of memory (in the embedded files), so that the
+  // pixels made from them may be dropped and made again.
+  bool Rereadable() const { return copy_.empty(); }
+  // Whether a part of a bitmap of this size converts straight into another surface: 8-bit bits
+  // of the bitmap's own size.
+  bool ConvertsParts(int width, int height) const {
+    return format_.bitsPerPixel == 8 && format_.size.width == width &&
+           format_.size.height == height;
+  }
+  // Converts the part of the bitmap from `source` on straight into `part` of `target`, as
+  // ConvertsParts allows; bits in the embedded files are given back afterwards.
+  void ConvertPart(Surface& target, const Box& part, POINT source) const;
 
  private:
   PendingPixels(const DibFormat& format, std::array<DWORD, 256> indexPixels)

@@ -22,6 +22,32 @@ constexpr WORD VK_OEM_BACKSLASH = 0xDC;  // \ |
 constexpr WORD VK_OEM_RBRACKET = 0xDD;   // ] }
 constexpr WORD VK_OEM_QUOTE = 0xDE;      // ' "
 
+// The later platforms' codes for keys the original's header does not name.
+constexpr WORD VK_CLEAR = 0x0C;
+constexpr WORD VK_PAUSE = 0x13;
+constexpr WORD VK_CAPITAL = 0x14;
+constexpr WORD VK_SNAPSHOT = 0x2C;
+constexpr WORD VK_LWIN = 0x5B;
+constexpr WORD VK_RWIN = 0x5C;
+constexpr WORD VK_APPS = 0x5D;
+constexpr WORD VK_NUMPAD0 = 0x60;
+constexpr WORD VK_MULTIPLY = 0x6A;
+constexpr WORD VK_ADD = 0x6B;
+constexpr WORD VK_SEPARATOR = 0x6C;
+constexpr WORD VK_SUBTRACT = 0x6D;
+constexpr WORD VK_DECIMAL = 0x6E;
+constexpr WORD VK_DIVIDE = 0x6F;
+constexpr WORD VK_NUMLOCK = 0x90;
+constexpr WORD VK_SCROLL = 0x91;
+// The right Alt key: a code apart from VK_MENU, so that AltGr (the third shift level) types
+// ordinary characters, not the system characters of Alt.
+constexpr WORD VK_RMENU = 0xA5;
+constexpr WORD VK_OEM_102 = 0xE2;  // the key between left Shift and Z on ISO keyboards
+
+// The virtual key of a key that the platform's key codes do not name (a key without a key
+// symbol, a launcher key): the code the original platform's keyboard tables gave such keys.
+constexpr WORD kUnnamedVirtualKey = 0xFF;
+
 // The modifier keys held while a key goes down: a set of KeyModifier bits.
 enum KeyModifier : BYTE { kShift = 1, kControl = 2, kAlt = 4 };
 using Modifiers = BYTE;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/host.h"
+#include "host/key_names.h"
 
 namespace win16 {
 
@@ -30,10 +31,6 @@ struct XkbModifierState {
   std::uint32_t latchedLayout = 0;
   std::uint32_t lockedLayout = 0;
 };
-
-// The virtual key of a key that the platform's key codes do not name (a key without a key
-// symbol, a launcher key): the code the original platform's keyboard tables gave such keys.
-constexpr WORD kUnnamedVirtualKey = 0xFF;
 
 class XkbKeyboard {
  public:

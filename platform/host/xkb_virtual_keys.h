@@ -10,31 +10,9 @@
 #include <optional>
 #include <string_view>
 
-#include "win16/types.h"
+#include "host/key_names.h"
 
 namespace win16 {
-
-// The later platforms' codes for keys the original's header does not name.
-constexpr WORD VK_CLEAR = 0x0C;
-constexpr WORD VK_PAUSE = 0x13;
-constexpr WORD VK_CAPITAL = 0x14;
-constexpr WORD VK_SNAPSHOT = 0x2C;
-constexpr WORD VK_LWIN = 0x5B;
-constexpr WORD VK_RWIN = 0x5C;
-constexpr WORD VK_APPS = 0x5D;
-constexpr WORD VK_NUMPAD0 = 0x60;
-constexpr WORD VK_MULTIPLY = 0x6A;
-constexpr WORD VK_ADD = 0x6B;
-constexpr WORD VK_SEPARATOR = 0x6C;
-constexpr WORD VK_SUBTRACT = 0x6D;
-constexpr WORD VK_DECIMAL = 0x6E;
-constexpr WORD VK_DIVIDE = 0x6F;
-constexpr WORD VK_NUMLOCK = 0x90;
-constexpr WORD VK_SCROLL = 0x91;
-// The right Alt key: a code apart from VK_MENU, so that AltGr (the third shift level) types
-// ordinary characters, not the system characters of Alt.
-constexpr WORD VK_RMENU = 0xA5;
-constexpr WORD VK_OEM_102 = 0xE2;  // the key between left Shift and Z on ISO keyboards
 
 // The virtual key a key symbol names; nullopt for a symbol that names no key of its own
 // (punctuation, letters of other scripts, dead keys).

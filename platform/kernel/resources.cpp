@@ -84,6 +84,14 @@ bool InEmbeddedFiles(std::span<const BYTE> bytes) {
          bytes.data() + bytes.size() <= __stop_win16_resources;
 }
 
+void GiveBackEmbeddedPages(std::span<const BYTE> bytes) {
+  if (!InEmbeddedFiles(bytes)) return;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = (reinterpret_cast<std::uintptr_t>(bytes.data()) + page - 1) & ~(page - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(bytes.data()) + bytes.size()) & ~(page - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name) {
   const ModuleDefinition* module = ModuleOf(instance);
   if (!module || Ctx().faults.Hit(Fault::DialogTemplate)) return nullptr;

@@ -68,7 +68,8 @@ void AcceptHostEvent(const HostEvent& event) {
              .down = true,
              .virtualKey = event.virtualKey,
              .repeat = std::max<WORD>(event.repeat, 1),
-             .character = event.character});
+             .character = event.character,
+             .characterRefused = event.characterRefused});
       break;
     case Type::KeyUp:
       Queue({.kind = Kind::Key, .down = false, .virtualKey = event.virtualKey});

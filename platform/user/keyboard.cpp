@@ -63,7 +63,14 @@ bool MakeKeyMessage(const PendingInput& input, InputMessage* made) {
   if (!input.down) lParam |= kReleased;
   made->message = MSG{target, message, input.virtualKey, lParam, input.time, input.point};
   made->character = input.down ? input.character : 0;
+  made->characterRefused = input.down && input.characterRefused;
   return true;
+}
+
+bool KeyDownRefusedCharacter(HWND window, WPARAM virtualKey, LPARAM lParam) {
+  const std::optional<InputMessage>& last = User().lastKeyDown;
+  return last && last->characterRefused && last->message.hwnd == window &&
+         last->message.wParam == virtualKey && last->message.lParam == lParam;
 }
 
 }  // namespace win16

@@ -14,5 +14,8 @@ bool MakeKeyMessage(const PendingInput& input, InputMessage* made);
 // Whether a key is held down now, in the state the program has seen.
 bool KeyHeld(WORD virtualKey);
 void SetKeyHeld(WORD virtualKey, bool held);
+// Whether the key-down message `window` got (its virtual key and long parameter) is the last
+// one taken from the queue and typed a character the platform's character set has no byte for.
+bool KeyDownRefusedCharacter(HWND window, WPARAM virtualKey, LPARAM lParam);
 
 }  // namespace win16

@@ -89,6 +89,7 @@ struct PendingInput {
   WORD virtualKey = 0;
   WORD repeat = 1;
   BYTE character = 0;
+  bool characterRefused = false;  // a key down that typed what the character set lacks
   MouseButton button = MouseButton::Left;
   POINT point{};  // mouse: screen coordinates
   DWORD time = 0;
@@ -118,6 +119,7 @@ struct ClickRecord {
 struct InputMessage {
   MSG message{};
   BYTE character = 0;
+  bool characterRefused = false;
 };
 
 struct UserState {

@@ -245,6 +245,21 @@ TEST_F(ArrowControl, APressWhoseControlGoesAwayOrLosesTheCaptureEndsAndTheNextOn
   }
 }
 
+// A release that reaches another spin control (sent to it) ends the press where it is tracked:
+// that control lets the capture go, shows its plain look, sends the end and stops repeating.
+TEST_F(ArrowControl, AReleaseAtAnotherControlEndsThePressOnTheTrackedOne) {
+  const HWND other = MakeArrow(20, 20, 15, 21);
+  Run(kOnUpper + "press left\n");
+  SendMessage(other, WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(TrackedPress, 0);
+  EXPECT_EQ(GetCapture(), 0);
+  EXPECT_EQ(RepeatThunk, nullptr);
+  EXPECT_FALSE(Inverted(kUpperHalf));
+  Run("wait 300\nrelease left\n");
+  ASSERT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEUP, SB_ENDSCROLL}));
+  EXPECT_EQ(HIWORD(notices_.back().lParam), arrow_) << "the end comes from the tracked control";
+}
+
 TEST_F(ArrowControl, APressWithoutARepeatTimerStillEndsItsSeries) {
   for (Fault fault : {Fault::SetTimer, Fault::ProcInstance}) {
     Restart({});

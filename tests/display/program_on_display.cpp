@@ -4,8 +4,10 @@
 
 namespace win16 {
 
-RunningProgram ProgramDisplayTest::Start(const std::vector<std::string>& arguments) {
+RunningProgram ProgramDisplayTest::Start(const std::vector<std::string>& arguments,
+                                         std::optional<std::filesystem::path> program) {
   RunOptions options;
+  options.program = std::move(program);
   options.screen = std::nullopt;
   options.environment = {
       {"WIN16_DISPLAY", "sdl"}, {"DISPLAY", x().display()}, {"WAYLAND_DISPLAY", std::nullopt}};

@@ -1,6 +1,8 @@
 // The real `brindlemark` on a private X server, as a user runs it on a desktop.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,10 @@ namespace win16 {
 
 class ProgramDisplayTest : public RealDisplayTest {
  protected:
-  // Runs the program on the SDL host with its own profile and runtime directories.
-  RunningProgram Start(const std::vector<std::string>& arguments);
+  // Runs the program (brindlemark unless another is named) on the SDL host with its own
+  // profile and runtime directories.
+  RunningProgram Start(const std::vector<std::string>& arguments,
+                       std::optional<std::filesystem::path> program = std::nullopt);
 
   // The ids of the X windows whose title is exactly `title`, once there is one.
   std::vector<std::string> WindowsTitled(const std::string& title);

@@ -8,6 +8,7 @@
 
 #include "display/x_server.h"
 #include "host/backends.h"
+#include "host/key_names.h"
 #include "win16/messages.h"
 
 namespace win16 {
@@ -162,9 +163,6 @@ HostEvent Down(WORD key, BYTE character = 0) {
 HostEvent Up(WORD key) {
   return HostEvent{Type::KeyUp, key};
 }
-HostEvent Typed(BYTE character) {
-  return HostEvent{Type::Char, 0, 1, character};
-}
 
 std::string Describe(const std::vector<HostEvent>& events) {
   std::string text;
@@ -188,7 +186,8 @@ TEST_F(SdlHostTest, KeysBecomeVirtualKeysWithTheCharactersTheyType) {
       {{"key", "F1"}, {Down(VK_F1), Up(VK_F1)}},
       {{"key", "7"}, {Down('7', '7'), Up('7')}},
       {{"key", "KP_Enter"}, {Down(VK_RETURN, '\r'), Up(VK_RETURN)}},
-      {{"type", "\xC3\xA9"}, {Typed(0xE9)}},
+      // A key the platform has no code for still makes its key messages.
+      {{"type", "\xC3\xA9"}, {Down(kUnnamedVirtualKey, 0xE9), Up(kUnnamedVirtualKey)}},
   };
   for (const KeyCase& keyCase : cases) {
     // The host reads the keyboard while the tool types, as a program does: a character that

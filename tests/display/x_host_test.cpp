@@ -62,18 +62,28 @@ TEST_F(XHostTest, ShowsEveryPixelOfWhatChangedLitToItsEdgesAndBlackAround) {
   for (int y = 0; y < screen.height; ++y) {
     for (int x = 0; x < screen.width; ++x) screen.Row(y)[x] = BYTE(1 + (x + 3 * y) % 255);
   }
+  screen.lit.Add(kWholeScreen);
   host->TopLevelWindowsChanged(
       std::vector<TopLevelWindow>{{1, kWholeScreen, {}, true, true, "Saver"}});
   host->Present(kWholeScreen);
   EXPECT_TRUE(ScreenShows(*host));
 
-  // As a slideshow changes pictures: black over everything, its pages given back, then a few
-  // lit pixels, at the screen's edges and on either side of where the present skips black a
-  // cache line at a time.
-  screen.ClearRows(0, screen.height);
+  // As a slideshow changes pictures: black over everything, then a few lit pixels, at the
+  // screen's edges and on either side of where the present skips black a cache line at a time,
+  // inside a lit area of their own each and in one lit area across the screen.
+  std::fill(screen.pixels.begin(), screen.pixels.end(), BYTE{0});
+  screen.lit.Clear();
   const POINT lit[] = {{0, 0},    {1023, 0}, {63, 10},    {64, 11},   {65, 12},    {959, 13},
                        {960, 14}, {0, 400},  {1023, 400}, {500, 767}, {1023, 767}, {128, 600}};
-  for (const POINT& point : lit) screen.Row(point.y)[point.x] = 200;
+  for (const POINT& point : lit) {
+    screen.Row(point.y)[point.x] = 200;
+    screen.lit.Add(RECT{static_cast<SHORT>(point.x), static_cast<SHORT>(point.y),
+                        static_cast<SHORT>(point.x + 1), static_cast<SHORT>(point.y + 1)});
+  }
+  host->Present(kWholeScreen);
+  EXPECT_TRUE(ScreenShows(*host));
+  screen.lit.Clear();
+  screen.lit.Add(RECT{0, 0, 1024, 768});
   host->Present(kWholeScreen);
   EXPECT_TRUE(ScreenShows(*host));
 }

@@ -25,6 +25,7 @@ class RecordingHost final : public Host {
   void ShowPointer(bool) override {}
   void TopLevelWindowsChanged(std::span<const TopLevelWindow>) override {}
   bool ShowHelp(const HelpRequest&) override { return true; }
+  void Beep() override {}
 
   std::vector<RECT> presented;
 

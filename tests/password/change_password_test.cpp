@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,21 @@ TEST_F(ChangePasswordTest, WhatOkWrites) {
     EXPECT_EQ(Run(entry.script), 1) << entry.what;
     EXPECT_EQ(StoredValue(), Encoded(entry.written)) << entry.what;
   }
+}
+
+// The settings file cannot be written (its name is a folder's): the user is told, and the
+// dialog stays open with what was typed, to try again or cancel.
+TEST_F(ChangePasswordTest, APasswordThatCannotBeStoredIsNotSetAndTheDialogSaysSo) {
+  std::filesystem::create_directory(platform().profileDirectory() / "control.ini");
+  EXPECT_EQ(Run("type Moss\nkey TAB\ntype Moss\nkey RETURN\n" + std::string(kSnap) +
+                "key RETURN\n" + kSnap + "key ESCAPE\n"),
+            0);
+  ASSERT_EQ(snapshots_.size(), 2u);
+  EXPECT_EQ(snapshots_[0].filterCode, MSGF_MESSAGEBOX);
+  EXPECT_EQ(snapshots_[1].filterCode, MSGF_DIALOGBOX);
+  EXPECT_EQ(snapshots_[1].newText, "Moss");
+  EXPECT_EQ(snapshots_[1].retypeText, "Moss");
+  EXPECT_TRUE(std::filesystem::is_directory(platform().profileDirectory() / "control.ini"));
 }
 
 TEST_F(ChangePasswordTest, AWrongOldPasswordEmptiesEveryFieldAndWritesNothing) {

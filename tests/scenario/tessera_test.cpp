@@ -110,6 +110,15 @@ TEST_F(TesseraTest, APasswordSetInTheDialogLocksTheShowInAnyLetterCase) {
   EXPECT_EQ(right.status, 0) << right;
 }
 
+// Protection with no password stored would let any entry close the show: OK says so and the
+// dialog stays open (Return takes the notice away, Escape then cancels), the flag unwritten.
+TEST_F(TesseraTest, ProtectionWithoutAStoredPasswordIsRefusedWithANotice) {
+  const RunResult result = runner_.Run(
+      {"/c"}, "wait 10\nmoveto 202\nclick left\nkey RETURN\nkey RETURN\nkey ESCAPE\n", Tessera());
+  EXPECT_EQ(result.status, 1) << result;
+  EXPECT_EQ(Settings().find("Protected=1"), std::string::npos) << Settings();
+}
+
 // With help found no message box comes, so two Escapes close both dialogs.
 TEST_F(TesseraTest, HelpOnTheChangePasswordDialogFindsTheHelpPageBesideTheProgram) {
   const RunResult result = runner_.Run(

@@ -69,6 +69,16 @@ TEST_F(EditControl, KeysEditTheText) {
   }
 }
 
+// A Cyrillic letter on a Russian layout: the key comes, its character has no byte.
+TEST_F(EditControl, AKeyWhoseCharacterTheFieldCannotHoldTypesNothingAndBeeps) {
+  platform().host().Queue(
+      HostEvent{.type = HostEvent::Type::KeyDown, .virtualKey = 'A', .characterRefused = true});
+  platform().host().Queue(HostEvent{.type = HostEvent::Type::KeyUp, .virtualKey = 'A'});
+  const DialogRun run = RunDialog(platform(), kEditDialog, "type ab\nkey RETURN\n", StartWith(""));
+  EXPECT_EQ(run.editTextAtEnd, "ab");
+  EXPECT_EQ(platform().host().Beeps(), 1);
+}
+
 TEST_F(EditControl, SetSelChoosesWhatTypingReplaces) {
   LONG selection = 0;
   const DialogRun run =

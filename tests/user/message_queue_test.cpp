@@ -30,6 +30,7 @@ class BusyHost final : public Host {
   void ShowPointer(bool) override {}
   void TopLevelWindowsChanged(std::span<const TopLevelWindow>) override {}
   bool ShowHelp(const HelpRequest&) override { return true; }
+  void Beep() override {}
 
   void Spend(DWORD milliseconds) { now_ += milliseconds; }
   std::deque<HostEvent> events;

@@ -1,6 +1,6 @@
 // make: photos in, the set out. Photos are made into pictures several at a time; the set is
 // written only when at least one is good.
-#include <sched.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,12 +9,16 @@
 
 #include "commands.h"
 #include "escaped_text.h"
+#include "parallel.h"
 #include "progress.h"
 #include "set_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kOwnMappingFrom = 256 * 1024;
+constexpr unsigned kMostPhotosAtOnce = 4;
 
 // The photos the inputs name: files as given, and the files of each folder, in name order. A
 // folder that cannot be read is named.
@@ -55,12 +59,6 @@ PictureResult MakeFromFile(const fs::path& path, const MakeRequest& request, Mem
 }
 
 // The processors this process may run on, which may be fewer than the machine has.
-unsigned UsableProcessors() {
-  cpu_set_t usable;
-  if (sched_getaffinity(0, sizeof usable, &usable) != 0) return 1;
-  return unsigned(CPU_COUNT(&usable));
-}
-
 // Makes the photos first..last into pictures on the processors there are, in place in
 // `results`.
 void MakeSome(const std::vector<fs::path>& photos, std::size_t first, std::size_t last,
@@ -73,7 +71,9 @@ void MakeSome(const std::vector<fs::path>& photos, std::size_t first, std::size_
       progress.Step(++done);
     }
   };
-  unsigned workers = std::clamp<unsigned>(UsableProcessors(), 1, 8);
+  // Each photo of 12 megapixels holds some 20 MB while it is made; four at a time keep the
+  // whole run near 100 MB, where eight took 170, for a fraction of the time.
+  unsigned workers = std::clamp<unsigned>(UsableProcessors(), 1, kMostPhotosAtOnce);
   std::vector<std::jthread> threads;
   for (unsigned t = 1; t < std::min<std::size_t>(workers, last - first); ++t)
     threads.emplace_back(work);
@@ -83,6 +83,11 @@ void MakeSome(const std::vector<fs::path>& photos, std::size_t first, std::size_
 }  // namespace
 
 int MakeSet(const fs::path& folder, const MakeRequest& request) {
+  // Photos are made on several threads, each in a heap arena of its own. With glibc's sliding
+  // threshold a freed photo would stay in its arena for the next, and the arenas together would
+  // hold one for every thread until the end; buffers from this size on are mapped of their own
+  // and handed back as soon as they are freed.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
   if (std::optional<std::string> foreign = ForeignFile(folder)) {
     Say((folder / *foreign).string() +
         " is not part of a picture set; the folder is left as it is");

@@ -53,10 +53,15 @@ class HeadlessHost final : public Host {
     return helpViewer_;
   }
   void SetHelpViewer(bool present) { helpViewer_ = present; }
+  // No sound here: the beeps are counted for the tests.
+  void Beep() override { ++beeps_; }
 
   // Adds script text after what is there; its lines are numbered on from the script's last.
   // Throws std::invalid_argument naming the line when the text does not parse.
   void Append(std::string_view text);
+  // An event as a real display's keyboard would make it (a key that types a character the
+  // platform's set lacks, which no script line types), given before the script's next line.
+  void Queue(const HostEvent& event) { pending_.push_back(event); }
   // No command is left to run, no wait is under way and no event is pending.
   bool ScriptUsedUp() const;
 
@@ -65,6 +70,7 @@ class HeadlessHost final : public Host {
   int PresentCount() const { return presentCount_; }
   const std::vector<TopLevelWindow>& TopLevelWindows() const { return windows_; }
   const std::vector<HelpRequest>& HelpRequests() const { return helpRequests_; }
+  int Beeps() const { return beeps_; }
 
  private:
   POINT HeldToScreen(POINT point) const;
@@ -95,6 +101,7 @@ class HeadlessHost final : public Host {
   std::vector<TopLevelWindow> windows_;
   std::vector<HelpRequest> helpRequests_;
   bool helpViewer_ = true;
+  int beeps_ = 0;
   AtScriptEnd atEnd_;
   PlatformQueries platform_;
 };

@@ -1,5 +1,7 @@
 #include "host/sdl/sdl_host.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -7,6 +9,7 @@
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/windows_1252.h"
 
 namespace win16 {
 namespace {
@@ -61,8 +64,12 @@ SDL_Surface* CopyTarget(View& view, SDL_Surface& window) {
 
 }  // namespace
 
-SdlHost::SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views)
-    : session_(std::move(session)), screen_(std::move(screen)), views_(std::move(views)) {}
+SdlHost::SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views,
+                 std::unique_ptr<XkbX11Keyboard> keyboard)
+    : session_(std::move(session)),
+      keyboard_(std::move(keyboard)),
+      screen_(std::move(screen)),
+      views_(std::move(views)) {}
 
 SdlHost::~SdlHost() = default;
 
@@ -182,6 +189,11 @@ void SdlHost::MoveCursor(POINT point) {
   SDL_WarpMouseGlobal(onDesktop.x, onDesktop.y);
 }
 
+// Without X there is no bell to ring: SDL has none.
+void SdlHost::Beep() {
+  if (keyboard_) keyboard_->Bell();
+}
+
 void SdlHost::ShowPointer(bool visible) {
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -199,7 +211,15 @@ void SdlHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) {
 }
 
 void SdlHost::Translate(const SDL_Event& event) {
+  // On X the keys come as the server sent them, and SDL's own forms of them are left aside.
+  if (keyboard_ &&
+      (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT)) {
+    return;
+  }
   switch (event.type) {
+    case SDL_SYSWMEVENT:
+      TranslateXKey(*event.syswm.msg);
+      break;
     case SDL_KEYDOWN:
       TranslateKeyDown(event.key);
       break;
@@ -227,36 +247,50 @@ void SdlHost::Translate(const SDL_Event& event) {
   }
 }
 
-void SdlHost::TranslateKeyDown(const SDL_KeyboardEvent& key) {
-  const std::optional<WORD> virtualKey = VirtualKeyFor(key.keysym);
-  const std::optional<SDL_TextInputEvent> text = TakeTextOfKeyPress();
-  const std::string typed = text ? Latin1Characters(text->text) : std::string();
-  if (!virtualKey) {
-    TranslateText(typed.c_str());
-    return;
+void SdlHost::TranslateXKey(const SDL_SysWMmsg& message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!keyboard_ || message.subsystem != SDL_SYSWM_X11) return;
+  const XEvent& event = message.msg.x11.event;
+  if (event.type != KeyPress && event.type != KeyRelease) return;
+  // The keymap may have changed meanwhile (setxkbmap); the key's state is the one it carries.
+  keyboard_->TakeEvents();
+  keyboard_->UseEventState(static_cast<std::uint16_t>(event.xkey.state));
+  XkbKeyboard& keys = keyboard_->keys();
+  const auto code = static_cast<xkb_keycode_t>(event.xkey.keycode);
+  for (const HostEvent& made : event.type == KeyPress ? keys.Press(code) : keys.Release(code)) {
+    Queue(made);
   }
+#else
+  (void)message;
+#endif
+}
+
+void SdlHost::TranslateKeyDown(const SDL_KeyboardEvent& key) {
+  const WORD virtualKey = VirtualKeyFor(key.keysym);
+  const std::optional<SDL_TextInputEvent> text = TakeTextOfKeyPress();
+  const Windows1252Text typed = Windows1252FromUtf8(text ? text->text : "");
   HostEvent down{.type = HostEvent::Type::KeyDown};
-  down.virtualKey = *virtualKey;
-  down.character = typed.empty() ? ControlCharacterFor(*virtualKey, ModifiersOf(key.keysym.mod))
-                                 : static_cast<BYTE>(typed[0]);
+  down.virtualKey = virtualKey;
+  down.characterRefused = typed.refused;
+  down.character = typed.bytes.empty()
+                       ? ControlCharacterFor(virtualKey, ModifiersOf(key.keysym.mod))
+                       : static_cast<BYTE>(typed.bytes[0]);
   Queue(down);
-  for (std::size_t i = 1; i < typed.size(); ++i) {
+  for (std::size_t i = 1; i < typed.bytes.size(); ++i) {
     HostEvent more{.type = HostEvent::Type::Char};
-    more.character = static_cast<BYTE>(typed[i]);
+    more.character = static_cast<BYTE>(typed.bytes[i]);
     Queue(more);
   }
 }
 
 void SdlHost::TranslateKeyUp(const SDL_KeyboardEvent& key) {
-  const std::optional<WORD> virtualKey = VirtualKeyFor(key.keysym);
-  if (!virtualKey) return;
   HostEvent up{.type = HostEvent::Type::KeyUp};
-  up.virtualKey = *virtualKey;
+  up.virtualKey = VirtualKeyFor(key.keysym);
   Queue(up);
 }
 
 void SdlHost::TranslateText(const char* text) {
-  for (const char character : Latin1Characters(text)) {
+  for (const char character : Windows1252FromUtf8(text).bytes) {
     HostEvent typed{.type = HostEvent::Type::Char};
     typed.character = static_cast<BYTE>(character);
     Queue(typed);

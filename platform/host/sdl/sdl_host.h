@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <deque>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "core/host.h"
 #include "host/sdl/sdl_present.h"
 #include "host/sdl/sdl_views.h"
+#include "host/xkb_x11_keyboard.h"
 
 namespace win16 {
 
@@ -28,7 +30,9 @@ int NotedTerminatingSignal();
 
 class SdlHost final : public Host {
  public:
-  SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views);
+  // `keyboard` is the X server's, on X: the keys then go through it.
+  SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views,
+          std::unique_ptr<XkbX11Keyboard> keyboard);
   ~SdlHost() override;
 
   Surface& Screen() override { return screen_; }
@@ -39,6 +43,7 @@ class SdlHost final : public Host {
   void ShowPointer(bool visible) override;
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
   bool ShowHelp(const HelpRequest& request) override;
+  void Beep() override;
 
  private:
   enum class Sending { Whole, Changed };
@@ -47,6 +52,7 @@ class SdlHost final : public Host {
   void SayUndrawable(View& view);
   void Send(View& view, Sending what);
   void Translate(const SDL_Event& event);
+  void TranslateXKey(const SDL_SysWMmsg& message);
   void TranslateKeyDown(const SDL_KeyboardEvent& key);
   void TranslateKeyUp(const SDL_KeyboardEvent& key);
   void TranslateText(const char* text);
@@ -58,9 +64,10 @@ class SdlHost final : public Host {
   void Queue(HostEvent event) { pending_.push_back(event); }
 
   std::unique_ptr<SdlSession> session_;  // first, so that SDL ends after every window
+  std::unique_ptr<XkbX11Keyboard> keyboard_;
   Surface screen_;
   ViewSet views_;
-  ChangedAreas changed_;
+  AreaSet changed_;
   std::array<RGBQUAD, 256> shownPalette_{};
   std::deque<HostEvent> pending_;
   // Where the platform last learnt the pointer is; a motion event to that same point (such as

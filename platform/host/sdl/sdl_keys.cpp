@@ -12,19 +12,7 @@ struct KeyPair {
   WORD virtualKey;
 };
 
-constexpr WORD VK_PAUSE = 0x13;
-constexpr WORD VK_CAPITAL = 0x14;
-constexpr WORD VK_SNAPSHOT = 0x2C;
-constexpr WORD VK_NUMPAD0 = 0x60;
-constexpr WORD VK_MULTIPLY = 0x6A;
-constexpr WORD VK_ADD = 0x6B;
-constexpr WORD VK_SUBTRACT = 0x6D;
-constexpr WORD VK_DECIMAL = 0x6E;
-constexpr WORD VK_DIVIDE = 0x6F;
-constexpr WORD VK_NUMLOCK = 0x90;
-constexpr WORD VK_SCROLL = 0x91;
-
-constexpr std::array<KeyPair, 44> kKeys{{
+constexpr std::array<KeyPair, 47> kKeys{{
     {SDLK_RETURN, VK_RETURN},
     {SDLK_KP_ENTER, VK_RETURN},
     {SDLK_ESCAPE, VK_ESCAPE},
@@ -69,6 +57,9 @@ constexpr std::array<KeyPair, 44> kKeys{{
     {SDLK_RIGHTBRACKET, VK_OEM_RBRACKET},
     {SDLK_QUOTE, VK_OEM_QUOTE},
     {SDLK_KP_0, VK_NUMPAD0},
+    {SDLK_LGUI, VK_LWIN},
+    {SDLK_RGUI, VK_RWIN},
+    {SDLK_APPLICATION, VK_APPS},
 }};
 
 std::optional<WORD> RangeKey(SDL_Keycode key) {
@@ -91,12 +82,14 @@ std::optional<WORD> LetterByPosition(SDL_Scancode scancode) {
 
 }  // namespace
 
-std::optional<WORD> VirtualKeyFor(const SDL_Keysym& key) {
-  if (std::optional<WORD> ranged = RangeKey(key.sym)) return ranged;
+WORD VirtualKeyFor(const SDL_Keysym& key) {
+  if (std::optional<WORD> ranged = RangeKey(key.sym)) return *ranged;
   for (const KeyPair& pair : kKeys) {
     if (pair.key == key.sym) return pair.virtualKey;
   }
-  return LetterByPosition(key.scancode);
+  if (std::optional<WORD> letter = LetterByPosition(key.scancode)) return *letter;
+  // Every key makes its key messages, so that any key wakes the saver.
+  return kUnnamedVirtualKey;
 }
 
 Modifiers ModifiersOf(Uint16 sdlModifiers) {
@@ -105,32 +98,6 @@ Modifiers ModifiersOf(Uint16 sdlModifiers) {
   if (sdlModifiers & KMOD_CTRL) modifiers |= kControl;
   if (sdlModifiers & KMOD_ALT) modifiers |= kAlt;
   return modifiers;
-}
-
-std::string Latin1Characters(const char* utf8) {
-  std::string characters;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p != 0;) {
-    char32_t code = 0;
-    int continuation = 0;
-    if (*p < 0x80) {
-      code = *p;
-    } else if ((*p & 0xE0) == 0xC0) {
-      code = *p & 0x1F;
-      continuation = 1;
-    } else if ((*p & 0xF0) == 0xE0) {
-      code = *p & 0x0F;
-      continuation = 2;
-    } else {
-      code = *p & 0x07;
-      continuation = 3;
-    }
-    ++p;
-    for (; continuation > 0 && (*p & 0xC0) == 0x80; --continuation, ++p) {
-      code = (code << 6) | (*p & 0x3F);
-    }
-    if (continuation == 0 && code <= 0xFF) characters += static_cast<char>(code);
-  }
-  return characters;
 }
 
 }  // namespace win16

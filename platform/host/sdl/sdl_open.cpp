@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "core/edge_error.h"
 #include "host/display_lost.h"
@@ -76,6 +78,25 @@ void HandleXErrors() {
 void HandleXErrors() {}
 #endif
 
+// On X the keys go through the server's XKB keyboard and the user's compose table (as they do
+// in the lock), SDL handing over the X key events it gets. Xlib's input method, which SDL
+// opens, would take dead keys and compose sequences out of those events and give back only
+// their result: it is opened with a compose table that holds nothing, and the variable that
+// names its table is set back for the keyboard's own.
+bool InitialiseVideo() {
+  const char* composeFile = std::getenv("XCOMPOSEFILE");
+  const std::optional<std::string> userComposeFile =
+      composeFile != nullptr ? std::optional<std::string>(composeFile) : std::nullopt;
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (userComposeFile) {
+    setenv("XCOMPOSEFILE", userComposeFile->c_str(), 1);
+  } else {
+    unsetenv("XCOMPOSEFILE");
+  }
+  return initialised;
+}
+
 volatile std::sig_atomic_t notedSignal = 0;
 void (*sdlSignalHandlers[NSIG])(int) = {};
 
@@ -115,7 +136,8 @@ EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  const bool initialised = InitialiseVideo();
+  if (!initialised) {
     EdgeError error = DisplayError("cannot be opened");
     SDL_Quit();
     return error;
@@ -130,6 +152,19 @@ EdgeResult<std::unique_ptr<SdlSession>> OpenSession() {
   HandleXErrors();
   NoteTerminatingSignals();
   return std::make_unique<SdlSession>();
+}
+
+// On X the keys go through the server's XKB keyboard on a connection of the host's own;
+// elsewhere SDL's keys serve.
+EdgeResult<std::unique_ptr<XkbX11Keyboard>> OpenKeyboard() {
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
+    return std::unique_ptr<XkbX11Keyboard>();
+  }
+  std::string error;
+  std::unique_ptr<XkbX11Keyboard> keyboard = XkbX11Keyboard::Connect(error);
+  if (!keyboard) return EdgeError{"display " + DisplayName(), "", error};
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  return keyboard;
 }
 
 EdgeResult<DesktopLayout> ReadLayout() {
@@ -160,19 +195,22 @@ std::unique_ptr<View> WholeScreenView(SdlWindow window, int width, int height) {
 EdgeResult<std::unique_ptr<Host>> OpenSdlHost(std::optional<ScreenFormat> format) {
   EdgeResult<std::unique_ptr<SdlSession>> session = OpenSession();
   if (!session) return session.error();
+  EdgeResult<std::unique_ptr<XkbX11Keyboard>> keyboard = OpenKeyboard();
+  if (!keyboard) return keyboard.error();
   if (format) {
     SdlWindow window(SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       format->width, format->height, SDL_WINDOW_SHOWN));
     if (!window) return DisplayError("a window cannot be opened on it");
     return std::make_unique<SdlHost>(
         std::move(*session), Surface(format->width, format->height, format->bitsPerPixel),
-        ViewSet(WholeScreenView(std::move(window), format->width, format->height)));
+        ViewSet(WholeScreenView(std::move(window), format->width, format->height)),
+        std::move(*keyboard));
   }
   EdgeResult<DesktopLayout> layout = ReadLayout();
   if (!layout) return layout.error();
   Surface screen(layout->primary.w, layout->primary.h, kDefaultBitsPerPixel);
   return std::make_unique<SdlHost>(std::move(*session), std::move(screen),
-                                   ViewSet(std::move(*layout)));
+                                   ViewSet(std::move(*layout)), std::move(*keyboard));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
+#include "core/areas.h"
 #include "core/surface.h"
-#include "host/changed_areas.h"
 
 namespace win16 {
 

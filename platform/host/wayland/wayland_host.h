@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/areas.h"
 #include "core/host.h"
-#include "host/changed_areas.h"
 #include "host/wayland/wayland_display.h"
 #include "host/wayland/wayland_seat.h"
 #include "host/wayland/wayland_views.h"
@@ -31,6 +31,9 @@ class WaylandHost final : public Host {
   void ShowPointer(bool visible) override;
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
   bool ShowHelp(const HelpRequest& request) override;
+  // The core protocols have no bell a client can ring, and the compositors of this system
+  // offer none besides: a refused character types nothing, silently.
+  void Beep() override {}
 
  private:
   void Flush();
@@ -42,7 +45,7 @@ class WaylandHost final : public Host {
   Surface screen_;
   WaylandSeat seat_;
   int signals_ = -1;  // a signalfd for SIGTERM and SIGINT
-  ChangedAreas changed_;
+  AreaSet changed_;
   std::array<RGBQUAD, 256> shownPalette_{};
   std::deque<HostEvent> pending_;
   std::optional<POINT> pointer_;

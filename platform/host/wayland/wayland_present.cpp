@@ -97,13 +97,13 @@ POINT WaylandLayout::ToScreen(const WaylandView& view, const Surface& screen, do
 }
 
 bool DrawScreen(WaylandDisplay& display, WaylandView& view, const Surface& screen,
-                const ChangedAreas& changed, bool whole) {
+                const AreaSet& changed, bool whole) {
   if (view.frame != nullptr) return false;
   const WaylandLayout layout = LayoutOf(view, screen);
   const int chosen = FreeBuffer(display, view, screen, layout);
   if (chosen < 0) return false;
   whole = whole || !view.showsScreen;
-  for (ChangedAreas& stale : view.stale) {
+  for (AreaSet& stale : view.stale) {
     if (whole) stale.Add(WholeScreen(screen));
     for (const RECT& area : changed.Areas()) stale.Add(area);
   }

@@ -6,8 +6,8 @@
 // the compositor's frame callback.
 #pragma once
 
+#include "core/areas.h"
 #include "core/surface.h"
-#include "host/changed_areas.h"
 #include "host/wayland/wayland_views.h"
 
 namespace win16 {
@@ -32,6 +32,6 @@ WaylandLayout LayoutOf(const WaylandView& view, const Surface& screen);
 // when the view cannot take a frame now (one is on its way, both buffers are held, no memory):
 // the change then waits.
 bool DrawScreen(WaylandDisplay& display, WaylandView& view, const Surface& screen,
-                const ChangedAreas& changed, bool whole);
+                const AreaSet& changed, bool whole);
 
 }  // namespace win16

@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/areas.h"
 #include "core/edge_error.h"
-#include "host/changed_areas.h"
 #include "host/wayland/wayland_buffer.h"
 #include "host/wayland/wayland_display.h"
 
@@ -49,7 +49,7 @@ struct WaylandView {
   // What the screen's presenter keeps for this view: its two buffers, what each misses of the
   // screen, and whether a frame is on its way.
   std::unique_ptr<WaylandBuffer> buffers[2];
-  ChangedAreas stale[2];
+  AreaSet stale[2];
   wl_callback* frame = nullptr;
   bool showsScreen = false;
 };

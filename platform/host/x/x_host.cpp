@@ -7,6 +7,7 @@
 
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
+#include "host/startup_pages.h"
 #include "host/termination_signals.h"
 
 namespace win16 {
@@ -37,14 +38,15 @@ Placement PlacementIn(const XViews& views, const Surface& screen) {
 
 }  // namespace
 
-XHost::XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, Surface screen)
+XHost::XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, Surface screen,
+             XKeyboard keyboard)
     : display_(std::move(display)),
       views_(std::move(views)),
       screen_(std::move(screen)),
       presenter_(*display_),
+      keyboard_(std::move(keyboard)),
       placement_(PlacementIn(*views_, screen_)),
       signals_(OpenTerminationSignals()) {
-  keyboard_.Load(*display_);
   xcb_flush(display_->connection());
 }
 
@@ -77,6 +79,10 @@ std::optional<HostEvent> XHost::NextEvent(std::optional<DWORD> deadline) {
     // Only a real wait presents: the queue also looks in for waiting input between messages,
     // while the window that will cover the screen may not have painted yet.
     Flush();
+    if (showing_ && !startupPagesGivenBack_) {
+      GiveBackStartupPages();
+      startupPagesGivenBack_ = true;
+    }
     Wait(KeepInput(timeout));
   }
 }
@@ -93,6 +99,13 @@ int XHost::KeepInput(int timeout) {
 void XHost::Wait(int timeout) {
   // Whatever was asked of the server meanwhile (restacking the views) goes out before the wait.
   xcb_flush(display_->connection());
+  // A reply waited for since the last look (a present, a grab, the keymap read again) may have
+  // brought events along: they are read from the connection already, where poll cannot see them.
+  if (xcb_generic_event_t* event = xcb_poll_for_queued_event(display_->connection())) {
+    Translate(*event);
+    std::free(event);
+    return;
+  }
   pollfd ready[2] = {{xcb_get_file_descriptor(display_->connection()), POLLIN, 0},
                      {signals_, POLLIN, 0}};
   if (poll(ready, signals_ >= 0 ? 2 : 1, timeout) <= 0) return;
@@ -161,6 +174,10 @@ void XHost::TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) {
   }
 }
 
+void XHost::Beep() {
+  keyboard_.Bell();
+}
+
 bool XHost::ShowHelp(const HelpRequest& request) {
   return request.action != HelpRequest::Action::ShowTopic || OpenWithDesktopViewer(request.file);
 }
@@ -169,6 +186,7 @@ void XHost::Translate(const xcb_generic_event_t& event) {
   // In saver mode only the server's own events count: any client may send any event to any
   // window (XSendEvent, `xdotool type --window`), and guesses typed so must not reach the lock.
   if ((event.response_type & kSentByAClient) != 0 && views_->OwnsInput()) return;
+  if (keyboard_.Follow(event)) return;
   switch (event.response_type & 0x7F) {
     case 0:  // a request that failed: only the views care, for their own windows
       FollowViews(event);
@@ -196,9 +214,6 @@ void XHost::Translate(const xcb_generic_event_t& event) {
     case XCB_EXPOSE:
       needsWholeRedraw_ = true;
       return;
-    case XCB_MAPPING_NOTIFY:
-      keyboard_.Load(*display_);
-      return;
     default:
       FollowViews(event);
       return;
@@ -222,12 +237,7 @@ void XHost::FollowViews(const xcb_generic_event_t& event) {
 
 void XHost::TranslateKey(const xcb_key_press_event_t& key, bool down) {
   if (!views_->OwnsInput()) return;
-  const std::optional<TypedKey> typed = keyboard_.Translate(key.detail, key.state);
-  if (!typed) return;
-  HostEvent event{.type = down ? HostEvent::Type::KeyDown : HostEvent::Type::KeyUp};
-  event.virtualKey = typed->virtualKey;
-  if (down) event.character = typed->character;
-  Queue(event);
+  for (const HostEvent& event : keyboard_.Translate(key, down)) Queue(event);
 }
 
 void XHost::TranslateMotion(int x, int y) {

@@ -7,8 +7,8 @@
 #include <deque>
 #include <memory>
 
+#include "core/areas.h"
 #include "core/host.h"
-#include "host/changed_areas.h"
 #include "host/x/x_keys.h"
 #include "host/x/x_placement.h"
 #include "host/x/x_present.h"
@@ -18,7 +18,8 @@ namespace win16 {
 
 class XHost final : public Host {
  public:
-  XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, Surface screen);
+  XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, Surface screen,
+        XKeyboard keyboard);
   ~XHost() override;
 
   Surface& Screen() override { return screen_; }
@@ -29,6 +30,7 @@ class XHost final : public Host {
   void ShowPointer(bool visible) override;
   void TopLevelWindowsChanged(std::span<const TopLevelWindow> windows) override;
   bool ShowHelp(const HelpRequest& request) override;
+  void Beep() override;
 
  private:
   void Flush();
@@ -48,7 +50,7 @@ class XHost final : public Host {
   XKeyboard keyboard_;
   Placement placement_;
   int signals_ = -1;  // a signalfd for SIGTERM and SIGINT
-  ChangedAreas changed_;
+  AreaSet changed_;
   std::array<RGBQUAD, 256> shownPalette_{};
   std::deque<HostEvent> pending_;
   std::optional<POINT> pointer_;
@@ -57,6 +59,8 @@ class XHost final : public Host {
   bool showing_ = false;
   bool needsWholeRedraw_ = true;
   bool gone_ = false;  // the screen's window was destroyed
+  // Once the screen shows, the program has started: what starting alone read goes.
+  bool startupPagesGivenBack_ = false;
 };
 
 }  // namespace win16

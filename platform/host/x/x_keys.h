@@ -1,36 +1,33 @@
-// The X keyboard in the platform's terms: which virtual key a key code is, and what a press
-// types, from the server's keyboard mapping.
+// The X keyboard of the xcb host: the server's keymap and state (xkb_x11_keyboard.h) on the
+// host's own connection, its key events made into the platform's.
 #pragma once
 
 #include <xcb/xcb.h>
 
-#include <optional>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "host/key_names.h"
+#include "core/host.h"
 #include "host/x/x_display.h"
+#include "host/xkb_x11_keyboard.h"
 
 namespace win16 {
 
-struct TypedKey {
-  WORD virtualKey;
-  BYTE character;  // what the press types, 0 for nothing
-};
-
 class XKeyboard {
  public:
-  // Reads the server's keyboard mapping; again after it changes.
-  void Load(const XDisplay& display);
-  // The key `keycode` with the modifier state `state` (shift, lock, control, mod1 bits);
-  // nullopt for a key the platform has no code for.
-  std::optional<TypedKey> Translate(xcb_keycode_t keycode, std::uint16_t state) const;
+  // Reads the server's keyboard; false, with why in `error`, when it cannot.
+  bool Load(const XDisplay& display, std::string& error);
+  // Takes the event when it is one of the keyboard's own (its keymap or state changed).
+  bool Follow(const xcb_generic_event_t& event) { return keyboard_ && keyboard_->Follow(event); }
+  // What a key press or release makes.
+  std::vector<HostEvent> Translate(const xcb_key_press_event_t& key, bool down);
+  void Bell() {
+    if (keyboard_) keyboard_->Bell();
+  }
 
  private:
-  xcb_keysym_t Symbol(xcb_keycode_t keycode, int column) const;
-
-  xcb_keycode_t firstKeycode_ = 0;
-  int symbolsPerKeycode_ = 0;
-  std::vector<xcb_keysym_t> symbols_;
+  std::unique_ptr<XkbX11Keyboard> keyboard_;
 };
 
 }  // namespace win16

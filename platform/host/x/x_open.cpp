@@ -12,6 +12,17 @@ constexpr int kBitsPerPixel = 8;
 constexpr int kSmallestWholeWidth = 640;
 constexpr int kSmallestWholeHeight = 480;
 
+// The host with a screen of `size` shown in `views`, its keyboard the server's.
+EdgeResult<std::unique_ptr<Host>> HostOn(std::unique_ptr<XDisplay> display,
+                                         std::unique_ptr<XViews> views, XArea size) {
+  std::string error;
+  XKeyboard keyboard;
+  if (!keyboard.Load(*display, error)) return XHostError(error);
+  Surface screen(size.width, size.height, kBitsPerPixel);
+  return std::unique_ptr<Host>(std::make_unique<XHost>(std::move(display), std::move(views),
+                                                       std::move(screen), std::move(keyboard)));
+}
+
 }  // namespace
 
 EdgeResult<std::unique_ptr<Host>> MakeXSaverHost() {
@@ -19,9 +30,7 @@ EdgeResult<std::unique_ptr<Host>> MakeXSaverHost() {
   if (!display) return display.error();
   std::unique_ptr<XViews> views = XSaverViews::Open(**display);
   const XArea monitor = views->ScreenWindowArea();
-  Surface screen(monitor.width, monitor.height, kBitsPerPixel);
-  return std::unique_ptr<Host>(
-      std::make_unique<XHost>(std::move(*display), std::move(views), std::move(screen)));
+  return HostOn(std::move(*display), std::move(views), monitor);
 }
 
 EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window) {
@@ -33,9 +42,7 @@ EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window) {
   if (size.width < kSmallestWholeWidth || size.height < kSmallestWholeHeight) {
     size = RootArea(**display);
   }
-  Surface screen(size.width, size.height, kBitsPerPixel);
-  return std::unique_ptr<Host>(
-      std::make_unique<XHost>(std::move(*display), std::move(*views), std::move(screen)));
+  return HostOn(std::move(*display), std::move(*views), size);
 }
 
 }  // namespace win16

@@ -10,10 +10,13 @@
 #include <optional>
 #include <vector>
 
-#include "host/changed_areas.h"
+#include "core/areas.h"
 
 namespace win16 {
 namespace {
+
+// The most pixels converted and sent in one piece: 128 KB of shared memory.
+constexpr int kStripPixels = 32 * 1024;
 
 bool ServerHasSharedMemory(xcb_connection_t* connection) {
   const xcb_query_extension_reply_t* data = xcb_get_extension_data(connection, &xcb_shm_id);
@@ -91,26 +94,29 @@ std::optional<std::pair<int, int>> LitColumns(const Surface& screen, const Pixel
   return std::pair{first, end - 1};
 }
 
-// The pages of `area`'s rows that read as zero without being looked at: black, where zero is.
-KnownZeroPages BlackPages(const Surface& screen, const PixelTable& table, const RECT& area) {
-  if (screen.Indexed() && !table.dark[0]) return {};
-  const std::size_t first = static_cast<std::size_t>(area.top) * screen.pitch;
-  return screen.pixels.ZeroPages(first,
-                                 static_cast<std::size_t>(area.bottom) * screen.pitch - first);
-}
-
-// The smallest rectangle inside `area` outside which every pixel is black.
-std::optional<RECT> LitBox(const Surface& screen, const PixelTable& table, const RECT& area) {
-  const KnownZeroPages black = BlackPages(screen, table, area);
-  const auto span = static_cast<std::size_t>(area.right - area.left) * screen.bytesPerPixel;
-  std::optional<RECT> box;
-  for (int y = area.top; y < area.bottom; ++y) {
-    if (black.Covers(screen.Row(y) + area.left * screen.bytesPerPixel, span)) continue;
-    const auto lit = LitColumns(screen, table, y, area.left, area.right);
+// The rows of `part` scanned for what is not black, grown into `box`.
+void GrowByLitRows(const Surface& screen, const PixelTable& table, const RECT& part,
+                   std::optional<RECT>& box) {
+  for (int y = part.top; y < part.bottom; ++y) {
+    const auto lit = LitColumns(screen, table, y, part.left, part.right);
     if (!lit) continue;
     const RECT row{static_cast<SHORT>(lit->first), static_cast<SHORT>(y),
                    static_cast<SHORT>(lit->second + 1), static_cast<SHORT>(y + 1)};
     box = box ? BoundingBox(*box, row) : row;
+  }
+}
+
+// The smallest rectangle inside `area` outside which every pixel is black. Where zero is black
+// only the screen's lit areas are looked at: the rest is zero.
+std::optional<RECT> LitBox(const Surface& screen, const PixelTable& table, const RECT& area) {
+  std::optional<RECT> box;
+  if (screen.Indexed() && !table.dark[0]) {
+    GrowByLitRows(screen, table, area, box);
+    return box;
+  }
+  for (const RECT& lit : screen.lit.Areas()) {
+    const RECT part = Intersection(lit, area);
+    if (!IsEmpty(part)) GrowByLitRows(screen, table, part, box);
   }
   return box;
 }
@@ -125,6 +131,24 @@ std::vector<RECT> Around(const RECT& area, const RECT& inner) {
   };
   std::erase_if(bands, [](const RECT& band) { return IsEmpty(band); });
   return bands;
+}
+
+// The pixels of one strip, converted to the server's pixels into `pixels`, a row after another.
+void ConvertStrip(const Surface& screen, const PixelTable& table, const RECT& strip,
+                  std::uint32_t* pixels) {
+  const int width = strip.right - strip.left;
+  if (screen.Indexed()) {
+    ConvertIndexedArea(screen, strip, table.values, reinterpret_cast<BYTE*>(pixels), width * 4);
+    return;
+  }
+  const int bytes = screen.bytesPerPixel;
+  for (int row = 0; row < strip.bottom - strip.top; ++row) {
+    const BYTE* source = screen.Row(strip.top + row) + strip.left * bytes;
+    std::uint32_t* target = pixels + static_cast<std::size_t>(row) * width;
+    for (int column = 0; column < width; ++column, source += bytes) {
+      target[column] = table.Of(source);
+    }
+  }
 }
 
 XArea Moved(const RECT& area, POINT by) {
@@ -258,24 +282,19 @@ void XPresenter::DrawWhole(const Surface& screen, const RECT& area, xcb_window_t
     FillBlack(window, Moved(band, at));
   }
   if (!lit) return;
+  // A strip of rows at a time through one small buffer: the server has read each before the
+  // next is written, and the buffer stays a fraction of a picture's size.
   const int width = lit->right - lit->left;
-  const int height = lit->bottom - lit->top;
-  std::uint32_t* pixels = buffer_.Reserve(static_cast<std::size_t>(width) * height);
+  const int rowsAtOnce = std::clamp(kStripPixels / width, 1, lit->bottom - lit->top);
+  std::uint32_t* pixels = buffer_.Reserve(static_cast<std::size_t>(width) * rowsAtOnce);
   if (pixels == nullptr) return;
-  if (screen.Indexed()) {
-    ConvertIndexedArea(screen, *lit, table.values, reinterpret_cast<BYTE*>(pixels), width * 4);
-  } else {
-    const int bytes = screen.bytesPerPixel;
-    for (int row = 0; row < height; ++row) {
-      const BYTE* source = screen.Row(lit->top + row) + lit->left * bytes;
-      std::uint32_t* target = pixels + static_cast<std::size_t>(row) * width;
-      for (int column = 0; column < width; ++column, source += bytes) {
-        target[column] = table.Of(source);
-      }
-    }
+  for (int top = lit->top; top < lit->bottom; top += rowsAtOnce) {
+    const RECT strip{lit->left, static_cast<SHORT>(top), lit->right,
+                     static_cast<SHORT>(std::min<int>(top + rowsAtOnce, lit->bottom))};
+    ConvertStrip(screen, table, strip, pixels);
+    const XArea to = Moved(strip, at);
+    buffer_.Send(window, gc_, to.x, to.y, to.width, to.height);
   }
-  const XArea to = Moved(*lit, at);
-  buffer_.Send(window, gc_, to.x, to.y, width, height);
 }
 
 // Each window pixel is the mean of the screen pixels under it.

@@ -7,6 +7,7 @@
 #include "user/dialogs/dialog_controls.h"
 #include "user/dialogs/dialog_state.h"
 #include "user/dialogs/edit_control.h"
+#include "user/keyboard.h"
 
 namespace win16 {
 namespace {
@@ -195,6 +196,8 @@ LRESULT HandleMessage(HWND window, EditControl& edit, UINT message, WPARAM wPara
       OnChar(window, edit, LOBYTE(wParam));
       return 0;
     case WM_KEYDOWN:
+      // A key whose character the field cannot hold types nothing: the beep says so.
+      if (KeyDownRefusedCharacter(window, wParam, lParam)) MessageBeep(0);
       OnKeyDown(window, edit, wParam);
       return 0;
     case WM_LBUTTONDOWN:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/context.h"
 #include "user/control_paint.h"
 #include "user/dialogs/dialog_window.h"
 #include "user/window_tree.h"
@@ -237,5 +238,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return RunModalDialog(box, owner, MSGF_MESSAGEBOX);
 }
 
-// Sound is not part of this platform: a beep is heard nowhere.
-void MessageBeep(UINT /*type*/) {}
+// Every kind of beep is the display's one bell.
+void MessageBeep(UINT /*type*/) {
+  Ctx().host->Beep();
+}
