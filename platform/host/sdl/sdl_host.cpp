@@ -8,6 +8,7 @@
 #include "core/program_name.h"
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
+#include "host/pending_events.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/windows_1252.h"
 
@@ -79,20 +80,16 @@ DWORD SdlHost::Ticks() {
 
 std::optional<HostEvent> SdlHost::NextEvent(std::optional<DWORD> deadline) {
   for (;;) {
-    if (!pending_.empty()) {
-      const HostEvent event = pending_.front();
-      pending_.pop_front();
-      return event;
-    }
+    if (std::optional<HostEvent> event = TakeFirst(pending_)) return event;
     Flush();
     SDL_Event event;
-    if (deadline && static_cast<std::int32_t>(*deadline - Ticks()) <= 0) {
+    const int timeout = WaitMilliseconds(deadline, Ticks());
+    if (timeout == 0) {
       // The deadline has come: the events already there are still taken, without waiting.
       if (SDL_PollEvent(&event) != 1) return std::nullopt;
       Translate(event);
       continue;
     }
-    const int timeout = deadline ? static_cast<std::int32_t>(*deadline - Ticks()) : -1;
     if (SDL_WaitEventTimeout(&event, timeout) == 1) Translate(event);
   }
 }
