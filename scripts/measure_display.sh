@@ -7,7 +7,11 @@
 # over a show long enough to show every picture (a picture a second for 40 s) beside
 # xscreensaver's slidescreen run as long on the same server. Then, at the first size, the
 # time from a key press to the saver having exited and the idle configuration dialog. feh and
-# xscreensaver-data (slidescreen) are installed from Debian when missing.
+# xscreensaver-data (slidescreen) are installed from Debian when missing. Where sway, wtype and
+# grim are installed, the same saver and dialog are measured on a headless sway of each size
+# too (its headless backend and pixman renderer, run as the user brindlemark-test when this
+# runs as root, as the tests do): idle CPU, the CPU of a picture change and peak memory, read
+# in the same windows of time after the start, since no picture is watched there.
 # Screenshots go to the output directory (default build/measure). Run by hand:
 #   scripts/measure_display.sh [build directory] [output directory] [sizes...]
 set -euo pipefail
@@ -35,9 +39,11 @@ mkdir -p "$out"
 work=$(mktemp -d)
 server=""
 watcher=""
+sway=""
 cleanup() {
   [ -n "$watcher" ] && kill "$watcher" 2>/dev/null
   [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  [ -n "$sway" ] && kill "$sway" 2>/dev/null && wait "$sway" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -145,6 +151,96 @@ measure_show() {
   shown_pid=$pid
 }
 
+# Why the sway figures cannot be taken here; empty when they can.
+sway_missing() {
+  for tool in sway swaymsg wtype grim; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing"; return; }
+  done
+  if [ "$(id -u)" = 0 ] && ! id brindlemark-test >/dev/null 2>&1; then
+    echo "sway refuses root and there is no user brindlemark-test (scripts/bootstrap.sh makes it)"
+  fi
+}
+
+# Starts a headless sway with one output of size $1 and sets WAYLAND_DISPLAY and SWAYSOCK.
+start_sway() {
+  local folder=$work/sway-$1 user=()
+  mkdir -p "$folder"
+  printf 'xwayland disable\ndefault_border none\noutput HEADLESS-1 resolution %s position 0 0\n' \
+    "$1" >"$folder/config"
+  chmod 755 "$work"
+  chmod 700 "$folder"
+  if [ "$(id -u)" = 0 ]; then
+    chown brindlemark-test "$folder"
+    user=(runuser -u brindlemark-test --)
+  fi
+  "${user[@]}" env -i XDG_RUNTIME_DIR="$folder" HOME="$folder" PATH=/usr/bin:/bin \
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$folder/config" >/dev/null 2>&1 &
+  sway=$!
+  export WAYLAND_DISPLAY=$folder/wayland-1
+  for _ in $(seq 200); do
+    SWAYSOCK=$(ls "$folder"/sway-ipc.*.sock 2>/dev/null | head -n1) || true
+    [ -S "$WAYLAND_DISPLAY" ] && [ -n "$SWAYSOCK" ] && break
+    sleep 0.05
+  done
+  export SWAYSOCK
+}
+stop_sway() {
+  kill "$sway" 2>/dev/null; wait "$sway" 2>/dev/null || true
+  sway=""
+  unset WAYLAND_DISPLAY SWAYSOCK
+}
+
+# The saver on sway of size $1, timed from its start: the first picture comes about 1 s in, the
+# second $delay s after it. Idle from 3 s to 8 s, the change in the 6.5 s that follow.
+measure_sway_show() {
+  local start pid before after changeAfter pressed status
+  start=$(now_ms)
+  "$program" /s &
+  pid=$!
+  sleep_until $(( start + 3000 ))
+  before=$(cpu_ns "$pid")
+  sleep_until $(( start + 8000 ))
+  after=$(cpu_ns "$pid")
+  sway_idle=$(python3 -c "print(f'{100 * ($after - $before) / 5e9:.3f}')")
+  sleep_until $(( start + 14500 ))
+  changeAfter=$(cpu_ns "$pid")
+  sway_change=$(python3 -c "print(f'{max(0, ($changeAfter - $after) - ($after - $before) * 6.5 / 5) / 1e6:.2f}')")
+  sway_peak=$(peak_kb "$pid")
+  grim -o HEADLESS-1 "$out/sway-saver-$1.png" || true
+  # wtype's pause lets the saver take the keyboard wtype makes before the key comes.
+  pressed=$(( $(now_ms) + 300 ))
+  wtype -s 300 -k space
+  while kill -0 "$pid" 2>/dev/null && [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
+    sleep 0.001
+  done
+  sway_exit=$(( $(now_ms) - pressed ))
+  wait "$pid" && status=0 || status=$?
+  sway_exit="$sway_exit ms (status $status)"
+}
+
+# The idle configuration dialog on sway: its CPU over 6 s and peak memory; then Escape.
+measure_sway_dialog() {
+  local pid before status
+  "$program" /c &
+  pid=$!
+  for _ in $(seq 100); do
+    swaymsg -t get_tree | grep -q '"app_id": "brindlemark"' && break
+    sleep 0.05
+  done
+  sleep 0.5  # painted long since; the shot is for looking at
+  grim -o HEADLESS-1 "$out/sway-configure.png" || true
+  before=$(cpu_ns "$pid")
+  sleep 6
+  sway_dialog_cpu=$(python3 -c "print(f'{100 * ($(cpu_ns "$pid") - $before) / 6e9:.3f}')")
+  sway_dialog_peak=$(peak_kb "$pid")
+  wtype -s 300 -k Escape
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -TERM "$pid" 2>/dev/null || true  # a key typed before the window had the keyboard
+  wait "$pid" && status=0 || status=$?
+  sway_dialog_status=$status
+}
+
 # The peak resident memory of the command in "$@" after $long_show seconds, in $long_peak.
 measure_long() {
   local pid
@@ -224,6 +320,24 @@ for size in "${sizes[@]}"; do
   printf '%-10s %-12s %43s %10s\n' "" "" "slidescreen" "$slide_long" >>"$report"
   printf '%-10s %-12s %43s %10s\n' "" "" "ratio" "$(ratio "$saver_long" "$slide_long")" >>"$report"
 
+  if [ -z "$(sway_missing)" ]; then
+    saved_display=$DISPLAY
+    unset DISPLAY
+    start_sway "$size"
+    measure_sway_show "$size"
+    {
+      printf '%-10s %-12s %10s %10s %10s %10s %10s\n' "" "on sway" "$sway_idle" "$sway_change" \
+        "$sway_peak" - -
+      echo "           on sway: key press to exit $sway_exit"
+    } >>"$report"
+    if [ "$first_size" = 1 ]; then
+      measure_sway_dialog
+      echo "           configuration dialog on sway: idle ${sway_dialog_cpu} % CPU, peak ${sway_dialog_peak} kB (status $sway_dialog_status)" >>"$report"
+    fi
+    stop_sway
+    export DISPLAY=$saved_display
+  fi
+
   if [ "$first_size" = 1 ]; then
     first_size=0
     "$program" /c &
@@ -243,5 +357,7 @@ for size in "${sizes[@]}"; do
   server=""
 done
 cat "$report"
+missing=$(sway_missing)
+[ -n "$missing" ] && echo "no figures on sway: $missing"
 echo "to black: the first window mapped (feh's shows its picture at once); all shown: peak kB"
 echo "over $long_show s of a picture a second, beside slidescreen as long; screenshots in $out"

@@ -1,5 +1,7 @@
 // Configuration mode on a real display: the dialog in a host window of its own, showing the
 // stored delay, and what Return and Escape do to the settings file.
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "display/program_on_display.h"
@@ -103,6 +105,47 @@ TEST_F(ConfigureOnDisplay, EscapeStoresNothing) {
   ASSERT_TRUE(ended) << "the dialog did not end";
   EXPECT_EQ(ended->status, 1) << *ended;
   EXPECT_EQ(runner.ReadProfile("control.ini"), std::string(kStored));
+}
+
+// A desktop scaled for a dense screen (Xft.dpi 192) shows every pixel of the dialog as a
+// square of four: its window is twice as wide and high, and shows what it shows unscaled.
+TEST_F(ConfigureOnDisplay, FollowsTheDesktopsScale) {
+  RunningProgram unscaled = StartDialog();
+  ASSERT_FALSE(window_.empty());
+  const WindowPlace small = Place();
+  const RgbImage smallShot = x().Screenshot();
+  x().Xdotool({"key", "Escape"});
+  ASSERT_TRUE(unscaled.WaitFor(kProgramEndLimit));
+
+  const std::filesystem::path resources = runner.workDirectory() / "resources";
+  std::ofstream(resources) << "Xft.dpi: 192\n";
+  ASSERT_EQ(x().Run({"xrdb", "-merge", resources.string()}).status, 0);
+  RunningProgram scaled = StartDialog();
+  ASSERT_FALSE(window_.empty());
+  const WindowPlace large = Place();
+  EXPECT_EQ(large.width, 2 * small.width);
+  EXPECT_EQ(large.height, 2 * small.height);
+  // The caret blinks in real time: sooner or later it stands as it did unscaled.
+  int differing = large.width * large.height;
+  EXPECT_TRUE(PollUntil([&] {
+    const RgbImage shot = x().Screenshot();
+    differing = 0;
+    for (int y = 0; y < large.height; ++y) {
+      for (int x = 0; x < large.width; ++x) {
+        differing +=
+            shot.At(large.x + x, large.y + y) != smallShot.At(small.x + x / 2, small.y + y / 2);
+      }
+    }
+    return differing == 0;
+  })) << differing
+      << " pixels of the scaled dialog differ from the unscaled one's, doubled";
+  // A click lands where it shows: on OK, at (85, 99) of the unscaled dialog.
+  x().Xdotool({"type", "25"});
+  x().Xdotool({"mousemove", std::to_string(large.x + 2 * 85), std::to_string(large.y + 2 * 99),
+               "click", "1"});
+  const std::optional<RunResult> ended = scaled.WaitFor(kProgramEndLimit);
+  ASSERT_TRUE(ended) << "the click on OK did not end the dialog";
+  EXPECT_EQ(runner.ReadProfile("control.ini"), "[ScreenSaver.Quorvella]\r\nSeconds=25\r\n");
 }
 
 TEST_F(ConfigureOnDisplay, EndsWithinASecondWhenTheServerGoes) {

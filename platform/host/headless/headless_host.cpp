@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/program_name.h"
+#include "host/pending_events.h"
 #include "host/png_image.h"
 #include "win16/messages.h"
 
@@ -55,11 +56,7 @@ HeadlessHost::HeadlessHost(ScreenFormat format, DWORD startTicks, Script script,
 // effect of one command has been handled before the next one runs.
 std::optional<HostEvent> HeadlessHost::NextEvent(std::optional<DWORD> deadline) {
   for (;;) {
-    if (!pending_.empty()) {
-      const HostEvent event = pending_.front();
-      pending_.pop_front();
-      return event;
-    }
+    if (std::optional<HostEvent> event = TakeFirst(pending_)) return event;
     if (deadline && Reached(now_, *deadline)) return std::nullopt;
     if (waitLeft_ > 0) {
       const DWORD step = deadline ? std::min(waitLeft_, *deadline - now_) : waitLeft_;

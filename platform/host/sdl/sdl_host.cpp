@@ -8,6 +8,7 @@
 #include "core/program_name.h"
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
+#include "host/pending_events.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/windows_1252.h"
 
@@ -42,6 +43,26 @@ std::optional<SDL_TextInputEvent> TakeTextOfKeyPress() {
   return next.text;
 }
 
+// On a scaled desktop the area is copied at the screen's size and then each of its pixels
+// drawn as a square of `scale` pixels: the platform draws its text and controls at its own
+// size, so that is the sharpest the dialog can be.
+// Where the view's area is copied to: the window's own surface, or a surface of the screen's
+// size before it is scaled up into the window's; null when SDL cannot make it.
+SDL_Surface* CopyTarget(View& view, SDL_Surface& window) {
+  if (view.scale == 1) return &window;
+  SDL_Surface* unscaled = view.unscaled.get();
+  const int width = view.area.right - view.area.left;
+  const int height = view.area.bottom - view.area.top;
+  if (unscaled == nullptr || unscaled->w != width || unscaled->h != height ||
+      unscaled->format->format != window.format->format) {
+    view.unscaled.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 0, window.format->format));
+    unscaled = view.unscaled.get();
+    // Its pixels replace the window's: an alpha channel in the format is no transparency.
+    if (unscaled != nullptr) SDL_SetSurfaceBlendMode(unscaled, SDL_BLENDMODE_NONE);
+  }
+  return unscaled;
+}
+
 }  // namespace
 
 SdlHost::SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views,
@@ -59,20 +80,16 @@ DWORD SdlHost::Ticks() {
 
 std::optional<HostEvent> SdlHost::NextEvent(std::optional<DWORD> deadline) {
   for (;;) {
-    if (!pending_.empty()) {
-      const HostEvent event = pending_.front();
-      pending_.pop_front();
-      return event;
-    }
+    if (std::optional<HostEvent> event = TakeFirst(pending_)) return event;
     Flush();
     SDL_Event event;
-    if (deadline && static_cast<std::int32_t>(*deadline - Ticks()) <= 0) {
+    const int timeout = WaitMilliseconds(deadline, Ticks());
+    if (timeout == 0) {
       // The deadline has come: the events already there are still taken, without waiting.
       if (SDL_PollEvent(&event) != 1) return std::nullopt;
       Translate(event);
       continue;
     }
-    const int timeout = deadline ? static_cast<std::int32_t>(*deadline - Ticks()) : -1;
     if (SDL_WaitEventTimeout(&event, timeout) == 1) Translate(event);
   }
 }
@@ -119,7 +136,8 @@ void SdlHost::SayUndrawable(View& view) {
 
 void SdlHost::Send(View& view, Sending what) {
   SDL_Window* window = view.window.get();
-  SDL_Surface* target = SDL_GetWindowSurface(window);
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  SDL_Surface* target = shown != nullptr ? CopyTarget(view, *shown) : nullptr;
   if (target == nullptr) {
     SayUndrawable(view);
     return;
@@ -139,6 +157,14 @@ void SdlHost::Send(View& view, Sending what) {
     }
   }
   std::erase_if(sent, [](const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; });
+  if (target != shown) {
+    for (SDL_Rect& rect : sent) {
+      SDL_Rect scaled{rect.x * view.scale, rect.y * view.scale, rect.w * view.scale,
+                      rect.h * view.scale};
+      SDL_BlitScaled(target, &rect, shown, &scaled);
+      rect = scaled;
+    }
+  }
   if (!sent.empty()) {
     SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
   }
@@ -152,7 +178,8 @@ void SdlHost::MoveCursor(POINT point) {
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);
   if (View* view = views_.Showing(point)) {
-    SDL_WarpMouseInWindow(view->window.get(), point.x - view->area.left, point.y - view->area.top);
+    SDL_WarpMouseInWindow(view->window.get(), (point.x - view->area.left) * view->scale,
+                          (point.y - view->area.top) * view->scale);
     return;
   }
   const SDL_Point onDesktop = views_.OnDesktop(point);
@@ -270,8 +297,8 @@ void SdlHost::TranslateText(const char* text) {
 std::optional<POINT> SdlHost::ScreenPoint(Uint32 windowId, int x, int y) const {
   const View* view = views_.WithId(windowId);
   if (view == nullptr) return std::nullopt;
-  const int screenX = std::clamp(view->area.left + x, 0, screen_.width - 1);
-  const int screenY = std::clamp(view->area.top + y, 0, screen_.height - 1);
+  const int screenX = std::clamp(view->area.left + x / view->scale, 0, screen_.width - 1);
+  const int screenY = std::clamp(view->area.top + y / view->scale, 0, screen_.height - 1);
   return POINT{static_cast<SHORT>(screenX), static_cast<SHORT>(screenY)};
 }
 

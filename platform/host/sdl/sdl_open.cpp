@@ -9,6 +9,7 @@
 
 #include "core/edge_error.h"
 #include "host/display_lost.h"
+#include "host/sdl/sdl_desktop_scale.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_module.h"
 
@@ -168,13 +169,19 @@ EdgeResult<std::unique_ptr<XkbX11Keyboard>> OpenKeyboard() {
 
 EdgeResult<DesktopLayout> ReadLayout() {
   DesktopLayout layout{};
+  layout.scale = DesktopScale();
+  const auto scaledDown = [&](SDL_Rect bounds) {
+    return SDL_Rect{bounds.x / layout.scale, bounds.y / layout.scale, bounds.w / layout.scale,
+                    bounds.h / layout.scale};
+  };
   const int displays = SDL_GetNumVideoDisplays();
   if (displays < 1 || SDL_GetDisplayBounds(0, &layout.primary) != 0) {
     return DisplayError("its size cannot be read");
   }
+  layout.primary = scaledDown(layout.primary);
   for (int i = 1; i < displays; ++i) {
     SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(i, &bounds) == 0) layout.others.push_back(bounds);
+    if (SDL_GetDisplayBounds(i, &bounds) == 0) layout.others.push_back(scaledDown(bounds));
   }
   return layout;
 }

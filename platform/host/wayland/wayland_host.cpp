@@ -8,6 +8,7 @@
 #include "host/desktop_viewer.h"
 #include "host/display_lost.h"
 #include "host/monotonic_clock.h"
+#include "host/pending_events.h"
 #include "host/termination_signals.h"
 #include "host/wayland/wayland_present.h"
 
@@ -59,21 +60,13 @@ DWORD WaylandHost::Ticks() {
 
 std::optional<HostEvent> WaylandHost::NextEvent(std::optional<DWORD> deadline) {
   for (;;) {
-    if (!pending_.empty()) {
-      const HostEvent event = pending_.front();
-      pending_.pop_front();
-      return event;
-    }
-    int timeout = -1;
-    if (deadline) {
-      const auto left = static_cast<std::int32_t>(*deadline - Ticks());
-      if (left <= 0) {
-        // Only what has already come: a wait of no time.
-        display_->Wait(0, -1);
-        if (pending_.empty()) return std::nullopt;
-        continue;
-      }
-      timeout = left;
+    if (std::optional<HostEvent> event = TakeFirst(pending_)) return event;
+    const int timeout = WaitMilliseconds(deadline, Ticks());
+    if (timeout == 0) {
+      // Only what has already come: a wait of no time.
+      display_->Wait(0, -1);
+      if (pending_.empty()) return std::nullopt;
+      continue;
     }
     // Only a real wait presents: the queue also looks in for waiting input between messages,
     // while the window that will cover the screen may not have painted yet.

@@ -7,6 +7,7 @@
 
 #include "host/desktop_viewer.h"
 #include "host/monotonic_clock.h"
+#include "host/pending_events.h"
 #include "host/startup_pages.h"
 #include "host/termination_signals.h"
 
@@ -65,17 +66,9 @@ std::optional<HostEvent> XHost::NextEvent(std::optional<DWORD> deadline) {
       std::free(event);
     }
     display_->CheckAlive();
-    if (!pending_.empty()) {
-      const HostEvent event = pending_.front();
-      pending_.pop_front();
-      return event;
-    }
-    int timeout = -1;
-    if (deadline) {
-      const auto left = static_cast<std::int32_t>(*deadline - Ticks());
-      if (left <= 0) return std::nullopt;
-      timeout = left;
-    }
+    if (std::optional<HostEvent> event = TakeFirst(pending_)) return event;
+    const int timeout = WaitMilliseconds(deadline, Ticks());
+    if (timeout == 0) return std::nullopt;
     // Only a real wait presents: the queue also looks in for waiting input between messages,
     // while the window that will cover the screen may not have painted yet.
     Flush();
