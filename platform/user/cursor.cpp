@@ -34,6 +34,10 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return previous;
 }
 
+HCURSOR GetCursor() {
+  return User().cursor;
+}
+
 int ShowCursor(BOOL show) {
   UserState& user = User();
   user.cursorDisplayCount += show ? 1 : -1;

@@ -49,14 +49,29 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
   return User().systemMenus.Add(std::move(menu));
 }
 
-int EnableMenuItem(HMENU handle, UINT item, UINT flags) {
+namespace {
+
+// The item of `handle` named by command `item`, or null.
+SystemMenuItem* FindItem(HMENU handle, UINT item, UINT flags) {
   SystemMenu* menu = User().systemMenus.Find(handle);
-  if (menu == nullptr || (flags & MF_BYCOMMAND) != MF_BYCOMMAND) return -1;
+  if (menu == nullptr || (flags & MF_BYCOMMAND) != MF_BYCOMMAND) return nullptr;
   for (SystemMenuItem& entry : menu->items) {
-    if (entry.command != item) continue;
-    UINT previous = entry.state;
-    entry.state = flags & kStateFlags;
-    return static_cast<int>(previous);
+    if (entry.command == item) return &entry;
   }
-  return -1;
+  return nullptr;
+}
+
+}  // namespace
+
+int EnableMenuItem(HMENU handle, UINT item, UINT flags) {
+  SystemMenuItem* entry = FindItem(handle, item, flags);
+  if (entry == nullptr) return -1;
+  const UINT previous = entry->state;
+  entry->state = flags & kStateFlags;
+  return static_cast<int>(previous);
+}
+
+UINT GetMenuState(HMENU handle, UINT item, UINT flags) {
+  const SystemMenuItem* entry = FindItem(handle, item, flags);
+  return entry != nullptr ? entry->state : static_cast<UINT>(-1);
 }

@@ -89,3 +89,21 @@ int GetClassName(HWND window, LPSTR buffer, int size) {
   const Window* found = LookUpWindow(window);
   return found == nullptr ? 0 : CopyTextCut(found->windowClass->name, buffer, size);
 }
+
+WORD GetClassWord(HWND window, int offset) {
+  const Window* found = LookUpWindow(window);
+  if (found == nullptr) return 0;
+  const WindowClass& windowClass = *found->windowClass;
+  switch (offset) {
+    case GCW_STYLE:
+      return static_cast<WORD>(windowClass.style);
+    case GCW_HCURSOR:
+      return windowClass.cursor;
+    case GCW_HICON:
+      return windowClass.icon;
+    case GCW_HBRBACKGROUND:
+      return windowClass.background;
+    default:
+      return 0;
+  }
+}

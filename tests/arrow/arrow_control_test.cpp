@@ -10,8 +10,11 @@
 #include "arrow/arrow_control.h"
 #include "core/context.h"
 #include "frame/saver_main.h"
+#include "gdi/gdi_state.h"
+#include "kernel/proc_instances.h"
 #include "support/dialog_fixture.h"
 #include "support/module_state.h"
+#include "user/user_state.h"
 
 namespace win16 {
 namespace {
@@ -132,6 +135,9 @@ TEST_F(ArrowControl, EachPressSendsTheCodeOfItsButtonAndHalf) {
       {"a quick second click is another press",
        kOnUpper + "click left\nclick left\n",
        {SB_LINEUP, SB_ENDSCROLL, SB_LINEUP, SB_ENDSCROLL}},
+      {"a click, then a Shift click, whose release sends nothing",
+       kOnUpper + "click left\nkeydown SHIFT\nclick left\n",
+       {SB_LINEUP, SB_ENDSCROLL, SB_TOP, SB_ENDSCROLL}},
   };
   for (const Case& c : cases) {
     Restart({});
@@ -157,17 +163,27 @@ TEST_F(ArrowControl, DoubleClickMessagesSendTheJumpPairOnTheHalvesOfTheLatestPre
 }
 
 TEST_F(ArrowControl, RepeatsComeAfter200MsThenEvery50Ms) {
-  Run(kOnUpper + "wait 7\npress left\nwait 1000\nrelease left\n");
-  ASSERT_EQ(notices_.size(), 19u);  // the press, 17 repeats in the second, the end
-  const DWORD pressed = notices_.front().time;
-  EXPECT_EQ(pressed, 7u);
-  EXPECT_EQ(notices_[1].time - pressed, 200u);
-  for (std::size_t i = 2; i < 18; ++i) {
-    EXPECT_EQ(notices_[i].time - notices_[i - 1].time, 50u) << "repeat " << i;
+  struct Case {
+    const char* button;
+    WPARAM code;  // of the press and every repeat
+  };
+  for (const Case& c : {Case{"left", SB_LINEUP}, Case{"right", SB_PAGEUP}}) {
+    Restart({});
+    Start({50, 50, 250, 200});
+    Run(kOnUpper + "wait 7\npress " + c.button + "\nwait 1000\nrelease " + c.button + "\n");
+    ASSERT_EQ(notices_.size(), 19u) << c.button;  // the press, 17 repeats in the second, the end
+    const DWORD pressed = notices_.front().time;
+    EXPECT_EQ(pressed, 7u);
+    EXPECT_EQ(notices_[1].time - pressed, 200u);
+    for (std::size_t i = 2; i < 18; ++i) {
+      EXPECT_EQ(notices_[i].time - notices_[i - 1].time, 50u) << "repeat " << i;
+    }
+    for (std::size_t i = 0; i < 18; ++i) EXPECT_EQ(notices_[i].code, c.code) << c.button << i;
+    EXPECT_EQ(notices_.back().code, SB_ENDSCROLL);
+    EXPECT_EQ(notices_.back().time, pressed + 1000);
+    Run("wait 500\n");
+    EXPECT_EQ(notices_.size(), 19u) << "nothing after the release";
   }
-  for (std::size_t i = 0; i < 18; ++i) EXPECT_EQ(notices_[i].code, SB_LINEUP) << i;
-  EXPECT_EQ(notices_.back().code, SB_ENDSCROLL);
-  EXPECT_EQ(notices_.back().time, pressed + 1000);
 }
 
 TEST_F(ArrowControl, TheHighlightAndTheRepeatsFollowTheCursor) {
@@ -195,6 +211,8 @@ TEST_F(ArrowControl, TheHighlightAndTheRepeatsFollowTheCursor) {
   EXPECT_FALSE(Inverted(kUpperHalf) || Inverted(kLowerHalf));
   EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEUP, SB_LINEDOWN, SB_LINEUP, SB_ENDSCROLL}));
   EXPECT_EQ(RepeatThunk, nullptr);
+  Run(kOnLower);
+  EXPECT_FALSE(Inverted(kUpperHalf) || Inverted(kLowerHalf)) << "no press, no highlight";
 }
 
 TEST_F(ArrowControl, TheOtherButtonIsPassedOverDuringAPress) {
@@ -245,6 +263,35 @@ TEST_F(ArrowControl, APressWhoseControlGoesAwayOrLosesTheCaptureEndsAndTheNextOn
   }
 }
 
+// A press whose capture went while no timer ran ends when the next press comes.
+TEST_F(ArrowControl, APressAfterTheCaptureWasLostStartsAfresh) {
+  Run(kOnUpper + "keydown SHIFT\npress left\nkeyup SHIFT\n");
+  SetCapture(parent_);
+  ReleaseCapture();
+  notices_.clear();
+  SendMessage(arrow_, WM_RBUTTONDOWN, 0, 0);
+  EXPECT_EQ(TrackedPress, WM_RBUTTONDOWN);
+  SendMessage(arrow_, WM_RBUTTONUP, 0, 0);
+  EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_PAGEUP, SB_ENDSCROLL}));
+}
+
+TEST_F(ArrowControl, AnotherControlGoingAwayLeavesThePressAlone) {
+  const HWND other = MakeArrow(50, 0, 15, 21);
+  Run(kOnUpper + "press left\n");
+  DestroyWindow(other);
+  Run("wait 200\nrelease left\n");
+  EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEUP, SB_LINEUP, SB_ENDSCROLL}));
+}
+
+// The control answers what it handles with 0.
+TEST_F(ArrowControl, AnswersItsMessagesWithZero) {
+  Run(kOnUpper);
+  for (UINT message : {WM_PAINT, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_RBUTTONDOWN,
+                       WM_RBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK}) {
+    EXPECT_EQ(SendMessage(arrow_, message, 0, 0), 0) << std::hex << message;
+  }
+}
+
 // A release that reaches another spin control (sent to it) ends the press where it is tracked:
 // that control lets the capture go, shows its plain look, sends the end and stops repeating.
 TEST_F(ArrowControl, AReleaseAtAnotherControlEndsThePressOnTheTrackedOne) {
@@ -268,7 +315,35 @@ TEST_F(ArrowControl, APressWithoutARepeatTimerStillEndsItsSeries) {
     Run(kOnUpper + "press left\nwait 300\nrelease left\n");
     EXPECT_EQ(Codes(), (std::vector<WPARAM>{SB_LINEUP, SB_ENDSCROLL}));
     EXPECT_EQ(RepeatThunk, nullptr);
+    EXPECT_TRUE(User().timers.empty());
   }
+}
+
+// Brushes and pens live within one paint, a device context within a paint or a toggle, the
+// repeat's procedure instance from the press to the release.
+TEST_F(ArrowControl, PressesAndPaintsLeaveNothingBehind) {
+  const std::size_t objects = Gdi().objects.size();
+  const std::size_t contexts = Gdi().contexts.size();
+  const std::size_t instances = LiveProcInstanceCount();
+  for (const char* button : {"left", "right"}) {
+    InvalidateRect(arrow_, nullptr, TRUE);
+    Run(kOnUpper + "press " + button + "\nwait 300\n" + kOnLower + "wait 100\n" + kOutside +
+        "release " + button + "\n");
+  }
+  EXPECT_EQ(Gdi().objects.size(), objects);
+  EXPECT_EQ(Gdi().contexts.size(), contexts);
+  EXPECT_EQ(LiveProcInstanceCount(), instances);
+}
+
+// A paint still owed when the press inverts a half does not take the highlight away.
+TEST_F(ArrowControl, AHighlightOutlastsAPaintThatWasStillOwed) {
+  Run(kOnUpper);
+  InvalidateRect(arrow_, nullptr, TRUE);
+  SendMessage(arrow_, WM_LBUTTONDOWN, 0, 0);
+  UpdateWindow(arrow_);
+  EXPECT_TRUE(Inverted(kUpperHalf));
+  SendMessage(arrow_, WM_LBUTTONUP, 0, 0);
+  EXPECT_FALSE(Inverted(kUpperHalf));
 }
 
 TEST_F(ArrowControl, MakeArrowWidthOddWidensAnEvenControlByOnePixelOnTheRight) {
@@ -279,7 +354,14 @@ TEST_F(ArrowControl, MakeArrowWidthOddWidensAnEvenControlByOnePixelOnTheRight) {
   };
   for (const Case& c : {Case{20, 0, 21}, Case{21, 1, 21}}) {
     MoveWindow(arrow_, 30, 40, c.width, 33, TRUE);
+    Run("");
     EXPECT_EQ(MakeArrowWidthOdd(arrow_), c.answer) << c.width;
+    // Widened without a repaint: the new column shows what was there until the next paint.
+    Run("");
+    const RGBQUAD column = platform().screen().ColorAt(80 + c.width, 110);
+    if (c.answer == 0) {
+      EXPECT_EQ(column.rgbRed, GetRValue(GetSysColor(COLOR_WINDOW)));
+    }
     RECT rect;
     GetWindowRect(arrow_, &rect);
     EXPECT_EQ(rect.left, 80) << c.width;
@@ -290,6 +372,13 @@ TEST_F(ArrowControl, MakeArrowWidthOddWidensAnEvenControlByOnePixelOnTheRight) {
 }
 
 TEST_F(ArrowControl, RegistersItsClassOnceAndAnswersZeroWhenRefused) {
+  // Redrawn whole on resizing, without double clicks, with the arrow cursor on the window's
+  // colour.
+  EXPECT_EQ(GetClassWord(arrow_, GCW_STYLE), CS_HREDRAW | CS_VREDRAW);
+  EXPECT_EQ(GetClassWord(arrow_, GCW_HCURSOR), LoadCursor(0, IDC_ARROW));
+  EXPECT_NE(GetClassWord(arrow_, GCW_HCURSOR), 0);
+  EXPECT_EQ(GetClassWord(arrow_, GCW_HICON), 0);
+  EXPECT_EQ(GetClassWord(arrow_, GCW_HBRBACKGROUND), COLOR_WINDOW + 1);
   EXPECT_EQ(RegisterArrowControlClass(InstanceHandle), 0) << "already registered";
   Restart({});
   Ctx().faults.Inject(Fault::RegisterClass);

@@ -41,8 +41,8 @@ class HelpFilterTest : public ModuleTest {
     PreviousHelpFilter = SetWindowsHook(WH_MSGFILTER, reinterpret_cast<FARPROC>(&HelpKeyFilter));
   }
 
-  HWND Popup() {
-    return CreateWindow("Plain", "", WS_POPUP, 0, 0, 100, 100, 0, 0, platform().instance(),
+  HWND Popup(HWND owner = 0) {
+    return CreateWindow("Plain", "", WS_POPUP, 0, 0, 100, 100, owner, 0, platform().instance(),
                         nullptr);
   }
   HWND Child(HWND parent) {
@@ -72,6 +72,14 @@ TEST_F(HelpFilterTest, F1InAControlGoesToTheDialogItself) {
   EXPECT_EQ(Filter(MSGF_DIALOGBOX, edit, WM_KEYDOWN, VK_F1), 1u);
   EXPECT_EQ(HelpPostedTo(), dialog);
   EXPECT_TRUE(passedOn.empty());
+}
+
+// The climb stops at the first window without the child style: a dialog's owner gets nothing.
+TEST_F(HelpFilterTest, F1InAnOwnedDialogStaysWithTheDialog) {
+  HWND dialog = Popup(Popup());
+  HWND edit = Child(dialog);
+  EXPECT_EQ(Filter(MSGF_DIALOGBOX, edit, WM_KEYDOWN, VK_F1), 1u);
+  EXPECT_EQ(HelpPostedTo(), dialog);
 }
 
 TEST_F(HelpFilterTest, AChainOfChildrenOnlyReachesTheOutermostChild) {

@@ -6,10 +6,12 @@
 
 #include "core/context.h"
 #include "frame/saver_main.h"
+#include "frame/saver_texts.h"
 #include "frame/saver_window.h"
 #include "kernel/pen_extensions.h"
 #include "kernel/proc_instances.h"
 #include "show/saver_strings.h"
+#include "support/dialog_fixture.h"
 #include "support/module_state.h"
 #include "user/user_state.h"
 
@@ -43,6 +45,26 @@ TEST(SwitchTable, ComparesTheWholeTextIgnoringCase) {
   for (const Case& entry : cases) {
     EXPECT_EQ(ReadSaverSwitch(entry.commandLine), entry.mode) << '"' << entry.commandLine << '"';
   }
+}
+
+// Savers load their string tables into these buffers by these sizes and rely on the cuts they
+// make (a section or key name cut short is the name the settings files hold).
+TEST(FrameTexts, BuffersKeepTheSizesSaversLoadInto) {
+  struct Case {
+    const char* buffer;
+    size_t size;
+    size_t expected;
+  };
+  const Case cases[] = {
+      {"SaverNameBuffer", sizeof(SaverNameBuffer), 40},
+      {"SettingsFileName", sizeof(SettingsFileName), 13},
+      {"SettingsSection", sizeof(SettingsSection), 22},
+      {"DialogCaptionBuffer", sizeof(DialogCaptionBuffer), 40},
+      {"ProtectionFlagKey", sizeof(ProtectionFlagKey), 22},
+      {"PasswordKey", sizeof(PasswordKey), 16},
+      {"DelayKey", sizeof(DelayKey), 10},
+  };
+  for (const Case& entry : cases) EXPECT_EQ(entry.size, entry.expected) << entry.buffer;
 }
 
 // The pen entry as the test installs it: it records every call, and whether the F1 filter
@@ -84,6 +106,44 @@ TEST_F(SaverMainTest, ConfigurationModeRegistersAndTearsDownInOrder) {
   // Registered with pen services before the filter, unregistered before it goes.
   EXPECT_EQ(filterInstalledAtPenCall, (std::vector<bool>{false, true}));
   ExpectTornDown();
+}
+
+// "/c" and its spellings put the dialog over the window that was active; any other text opens
+// it on its own.
+TEST_F(SaverMainTest, TheConfigurationDialogIsOwnedByTheActiveWindowOnlyForTheSwitch) {
+  const HWND active = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0,
+                                   platform().instance(), nullptr);
+  for (const char* commandLine : {"/c", "-C", "c", "", "/x"}) {
+    SetActiveWindow(active);
+    HWND owner = active;
+    {
+      ScopedMessageFilter filter([&owner](int, const MSG& message) -> DWORD {
+        if (message.message != WM_KEYDOWN || message.wParam != VK_F12) return 0;
+        owner = GetWindow(GetActiveWindow(), GW_OWNER);
+        return 1;
+      });
+      platform().Append("key F12\nkey ESCAPE\n");
+      EXPECT_EQ(Run(commandLine), 1) << commandLine;
+    }
+    const bool owned = ReadSaverSwitch(commandLine) == SaverSwitch::ConfigureOwnedByActive;
+    EXPECT_EQ(owner, owned ? active : 0) << '"' << commandLine << '"';
+  }
+}
+
+// A saver's dialog tells the modes apart by SaverWindow: in configuration mode there is none,
+// even when an earlier run left a handle behind.
+TEST_F(SaverMainTest, ConfigurationModeHasNoSaverWindow) {
+  SaverWindow =
+      CreateWindow("static", "", WS_POPUP, 0, 0, 50, 50, 0, 0, platform().instance(), nullptr);
+  HWND seen = SaverWindow;
+  ScopedMessageFilter filter([&seen](int, const MSG& message) -> DWORD {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_F12) return 0;
+    seen = SaverWindow;
+    return 1;
+  });
+  platform().Append("key F12\nkey ESCAPE\n");
+  EXPECT_EQ(Run("/c"), 1);
+  EXPECT_EQ(seen, 0);
 }
 
 TEST_F(SaverMainTest, SaverModeWithAnotherInstanceRunningEndsAtOnce) {

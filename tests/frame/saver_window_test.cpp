@@ -49,6 +49,29 @@ class SaverWindowTest : public ModuleTest {
   }
 };
 
+TEST_F(SaverWindowTest, IsATopmostBlackPopupOverTheWholeScreenWithoutACursor) {
+  EXPECT_EQ(GetWindowLong(SaverWindow, GWL_EXSTYLE), static_cast<LONG>(WS_EX_TOPMOST));
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLong(SaverWindow, GWL_STYLE)), WS_POPUP | WS_VISIBLE);
+  RECT rect;
+  GetWindowRect(SaverWindow, &rect);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right, 640);
+  EXPECT_EQ(rect.bottom, 480);
+  EXPECT_EQ(GetWindowTextLength(SaverWindow), 0);
+  EXPECT_EQ(GetClassWord(SaverWindow, GCW_STYLE),
+            CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS);
+  EXPECT_EQ(GetClassWord(SaverWindow, GCW_HICON),
+            LoadIcon(InstanceHandle, MAKEINTRESOURCE(kSaverIconId)));
+  EXPECT_NE(GetClassWord(SaverWindow, GCW_HICON), 0);
+  EXPECT_EQ(GetClassWord(SaverWindow, GCW_HBRBACKGROUND), GetStockObject(BLACK_BRUSH));
+  EXPECT_EQ(GetClassWord(SaverWindow, GCW_HCURSOR), 0);
+  // A cursor some other window chose goes as the saver is asked for its own.
+  SetCursor(LoadCursor(0, IDC_ARROW));
+  DefaultSaverProc(SaverWindow, WM_SETCURSOR, SaverWindow, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), 0);
+}
+
 TEST_F(SaverWindowTest, TheFirstMoveOnlyTakesTheReference) {
   MoveTo(100, 100);
   EXPECT_EQ(ReferenceTaken, 1);
@@ -88,6 +111,7 @@ TEST_F(SaverWindowTest, LosingTheActivationIsACursorCheck) {
 }
 
 TEST_F(SaverWindowTest, AKeyEndsTheShowWithoutAnyMove) {
+  EXPECT_EQ(ConfirmClose(SaverWindow), 1) << "unprotected: allowed without a question";
   EXPECT_EQ(Send(WM_KEYDOWN, VK_SPACE), 0);
   EXPECT_TRUE(ClosePosted());
   EXPECT_EQ(ReferenceTaken, 0);
@@ -110,6 +134,7 @@ TEST_F(SaverWindowTest, ACloseRefusedOnAMoveTakesANewReferenceNext) {
   ProtectWithPassword();
   Ctx().faults.Inject(Fault::ProcInstance);  // no password dialog can be made: refused
   MoveTo(100, 100);
+  SetFocus(0);  // the refusal takes the focus back, wherever it went, for the keys to come
   MoveTo(110, 100);
   EXPECT_FALSE(ClosePosted());
   EXPECT_EQ(ClosePending, 0);
@@ -201,7 +226,12 @@ TEST_F(SaverWindowTest, ButtonsNudgeTheCursorThenEndTheShow) {
   struct Case {
     SHORT x, y, endX, endY;
   };
-  const Case cases[] = {{100, 100, 101, 99}, {639, 479, 638, 478}, {100, 0, 101, 0}};
+  // Held back on one side only, the move goes right all the same and ends on the edge.
+  const Case cases[] = {{100, 100, 101, 99},
+                        {639, 479, 638, 478},
+                        {100, 0, 101, 0},
+                        {639, 100, 639, 99},
+                        {100, 479, 101, 478}};
   for (UINT button : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
     for (const Case& entry : cases) {
       ClosePending = 0;

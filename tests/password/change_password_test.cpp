@@ -54,18 +54,19 @@ Snapshot Take(int code) {
   auto enabled = [dialog](int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; };
   Snapshot shot;
   shot.filterCode = code;
-  shot.oldEnabled = enabled(kOldPasswordFieldId);
-  shot.newEnabled = enabled(kNewPasswordFieldId);
-  shot.retypeEnabled = enabled(kRetypePasswordFieldId);
-  shot.oldLabelEnabled = enabled(kOldPasswordLabelId);
-  shot.newLabelEnabled = enabled(kNewPasswordLabelId);
-  shot.retypeLabelEnabled = enabled(kRetypePasswordLabelId);
+  // The template's ids: the labels 100 to 102 and their fields 104 to 106.
+  shot.oldEnabled = enabled(104);
+  shot.newEnabled = enabled(105);
+  shot.retypeEnabled = enabled(106);
+  shot.oldLabelEnabled = enabled(100);
+  shot.newLabelEnabled = enabled(101);
+  shot.retypeLabelEnabled = enabled(102);
   shot.okEnabled = enabled(IDOK);
   shot.defaultId = LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0));
   shot.focusId = GetDlgCtrlID(GetFocus());
-  shot.oldText = FieldText(dialog, kOldPasswordFieldId);
-  shot.newText = FieldText(dialog, kNewPasswordFieldId);
-  shot.retypeText = FieldText(dialog, kRetypePasswordFieldId);
+  shot.oldText = FieldText(dialog, 104);
+  shot.newText = FieldText(dialog, 105);
+  shot.retypeText = FieldText(dialog, 106);
   return shot;
 }
 
@@ -76,12 +77,13 @@ class ChangePasswordTest : public ModuleTest {
     LoadSaverStrings();
   }
 
-  void StorePassword(const char* typed) {
+  // The encoding of `typed`, followed by `more`: a value longer than any encoding.
+  void StorePassword(const char* typed, const char* more = "") {
     char encoded[kPasswordLength + 1];
     std::strcpy(encoded, typed);
     EncodePassword(encoded);
     platform().WriteProfile("control.ini",
-                            std::string("[ScreenSaver.Quorvella]\n=") + encoded + "\n");
+                            std::string("[ScreenSaver.Quorvella]\n=") + encoded + more + "\n");
   }
   std::string Encoded(const char* typed) {
     char encoded[kPasswordLength + 1];
@@ -133,7 +135,7 @@ TEST_F(ChangePasswordTest, SetLayoutOpensOkOnlyWhileNewPasswordHoldsText) {
   EXPECT_TRUE(empty.retypeEnabled && empty.retypeLabelEnabled);
   EXPECT_FALSE(empty.okEnabled);
   EXPECT_EQ(empty.defaultId, IDCANCEL);
-  EXPECT_EQ(empty.focusId, kNewPasswordFieldId);
+  EXPECT_EQ(empty.focusId, 105);
 
   EXPECT_TRUE(snapshots_[1].okEnabled);
   EXPECT_EQ(snapshots_[1].defaultId, IDOK);
@@ -144,20 +146,26 @@ TEST_F(ChangePasswordTest, SetLayoutOpensOkOnlyWhileNewPasswordHoldsText) {
 
 TEST_F(ChangePasswordTest, ChangeLayoutOpensTheNewFieldsWhileOldPasswordHoldsText) {
   StorePassword("secret");
-  EXPECT_EQ(Run(std::string(kSnap) + "type s\n" + kSnap + "key BACK\n" + kSnap + "key ESCAPE\n"),
+  EXPECT_EQ(Run(std::string(kSnap) + "type s\n" + kSnap + "key BACK\n" + kSnap +
+                "type s\nkey TAB\ntype n\nkey BACK\n" + kSnap + "key ESCAPE\n"),
             0);
-  ASSERT_EQ(snapshots_.size(), 3u);
+  ASSERT_EQ(snapshots_.size(), 4u);
   for (int i : {0, 2}) {
     const Snapshot& shut = snapshots_[i];
     EXPECT_TRUE(shut.oldEnabled && shut.oldLabelEnabled) << i;
     EXPECT_FALSE(shut.newEnabled || shut.newLabelEnabled) << i;
     EXPECT_FALSE(shut.retypeEnabled || shut.retypeLabelEnabled) << i;
-    EXPECT_TRUE(shut.okEnabled) << i;
-    EXPECT_EQ(shut.focusId, kOldPasswordFieldId) << i;
+    EXPECT_EQ(shut.focusId, 104) << i;
   }
   const Snapshot& open = snapshots_[1];
   EXPECT_TRUE(open.newEnabled && open.newLabelEnabled);
   EXPECT_TRUE(open.retypeEnabled && open.retypeLabelEnabled);
+  // OK stays enabled and the default, whatever New Password holds.
+  for (const Snapshot& shot : snapshots_) {
+    EXPECT_TRUE(shot.okEnabled);
+    EXPECT_EQ(shot.defaultId, IDOK);
+  }
+  EXPECT_EQ(snapshots_[3].focusId, 105);
   EXPECT_EQ(StoredValue(), Encoded("secret"));
 }
 
@@ -176,7 +184,8 @@ TEST_F(ChangePasswordTest, WhatOkWrites) {
     const char* what;
     const char* stored;  // null: none stored
     std::string script;
-    const char* written;  // the password whose encoding is stored at the end
+    const char* written;    // the password whose encoding is stored at the end
+    const char* more = "";  // stored after the encoded password
   };
   const Case cases[] = {
       {"a first password", nullptr, "type Moss\nkey TAB\ntype Moss\nkey RETURN\n", "Moss"},
@@ -185,15 +194,38 @@ TEST_F(ChangePasswordTest, WhatOkWrites) {
       {"a change, the old one in other letter case", "secret",
        "type SECRET\nkey TAB\ntype fern\nkey TAB\ntype fern\nkey RETURN\n", "fern"},
       {"clearing with the right old one", "secret", "type secret\nkey RETURN\n", ""},
+      {"a change from a password of one character", "k",
+       "type k\nkey TAB\ntype fern\nkey TAB\ntype fern\nkey RETURN\n", "fern"},
+      {"a change from a password of twenty characters", "abcdefghijklmnopqrst",
+       "type abcdefghijklmnopqrst\nkey TAB\ntype fern\nkey TAB\ntype fern\nkey RETURN\n", "fern"},
+      {"a stored value is read as its first twenty", "abcdefghijklmnopqrst",
+       "type abcdefghijklmnopqrst\nkey TAB\ntype fern\nkey TAB\ntype fern\nkey RETURN\n", "fern",
+       "XYZ"},
+      {"a first password typed longer than twenty", nullptr,
+       "type abcdefghijklmnopqrstuvwxy\nkey TAB\ntype abcdefghijklmnopqrstuvwxy\nkey RETURN\n",
+       "abcdefghijklmnopqrst"},
   };
   for (const Case& entry : cases) {
     Restart({});
     InstanceHandle = platform().instance();
     LoadSaverStrings();
-    if (entry.stored != nullptr) StorePassword(entry.stored);
+    if (entry.stored != nullptr) StorePassword(entry.stored, entry.more);
     EXPECT_EQ(Run(entry.script), 1) << entry.what;
     EXPECT_EQ(StoredValue(), Encoded(entry.written)) << entry.what;
   }
+}
+
+TEST_F(ChangePasswordTest, EveryFieldTakesTwentyCharacters) {
+  const std::string longer = "abcdefghijklmnopqrstuvwxy";
+  const std::string twenty = longer.substr(0, 20);
+  Run("type " + longer + "\nkey TAB\ntype " + longer + "\n" + kSnap + "key ESCAPE\n");
+  ASSERT_EQ(snapshots_.size(), 1u);
+  EXPECT_EQ(snapshots_[0].newText, twenty);
+  EXPECT_EQ(snapshots_[0].retypeText, twenty);
+  StorePassword("secret");
+  Run("type " + longer + "\n" + kSnap + "key ESCAPE\n");
+  ASSERT_EQ(snapshots_.size(), 1u);
+  EXPECT_EQ(snapshots_[0].oldText, twenty);
 }
 
 // The settings file cannot be written (its name is a folder's): the user is told, and the
@@ -223,7 +255,7 @@ TEST_F(ChangePasswordTest, AWrongOldPasswordEmptiesEveryFieldAndWritesNothing) {
   EXPECT_EQ(after.oldText, "");
   EXPECT_EQ(after.newText, "");
   EXPECT_EQ(after.retypeText, "");
-  EXPECT_EQ(after.focusId, kOldPasswordFieldId);
+  EXPECT_EQ(after.focusId, 104);
   EXPECT_EQ(StoredValue(), Encoded("secret"));
 }
 
@@ -243,21 +275,39 @@ TEST_F(ChangePasswordTest, AMismatchEmptiesTheNewFieldsOnly) {
     EXPECT_EQ(after.oldText, "secret");
     EXPECT_EQ(after.newText, "");
     EXPECT_EQ(after.retypeText, "");
-    EXPECT_EQ(after.focusId, kNewPasswordFieldId) << retyped;
+    EXPECT_EQ(after.focusId, 105) << retyped;
     EXPECT_EQ(StoredValue(), Encoded("secret"));
   }
 }
 
 TEST_F(ChangePasswordTest, HelpThatStartsIsQuitAtTheEnd) {
-  ProvideHelpFile();
-  // From New Password: Retype, then Cancel (OK is disabled), then Help.
-  EXPECT_EQ(Run("key TAB\nkey TAB\nkey TAB\nkey SPACE\nkey ESCAPE\n"), 0);
-  ASSERT_EQ(HelpRequests().size(), 2u);
-  EXPECT_EQ(HelpRequests()[0].action, HelpRequest::Action::ShowTopic);
-  EXPECT_EQ(HelpRequests()[0].context, kChangePasswordHelpContext);
-  EXPECT_EQ(HelpRequests()[0].file, helpFolder_ / "control.hlp");
-  EXPECT_EQ(HelpRequests()[1].action, HelpRequest::Action::Quit);
-  EXPECT_NE(HelpStarted, 0);
+  struct Case {
+    const char* end;
+    std::string script;
+    int result;
+  };
+  const Case cases[] = {
+      // From New Password: Retype, then Cancel (OK is disabled), then Help.
+      {"Cancel", "key TAB\nkey TAB\nkey TAB\nkey SPACE\nkey ESCAPE\n", 0},
+      // Both entries, then on to Help by OK and Cancel, and back to OK.
+      {"OK",
+       "type x\nkey TAB\ntype x\nkey TAB\nkey TAB\nkey TAB\nkey SPACE\nkey shift+TAB\n"
+       "key shift+TAB\nkey SPACE\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    Restart({});
+    InstanceHandle = platform().instance();
+    LoadSaverStrings();
+    ProvideHelpFile();
+    EXPECT_EQ(Run(c.script), c.result) << c.end;
+    ASSERT_EQ(HelpRequests().size(), 2u) << c.end;
+    EXPECT_EQ(HelpRequests()[0].action, HelpRequest::Action::ShowTopic);
+    EXPECT_EQ(HelpRequests()[0].context, 9000u);
+    EXPECT_EQ(HelpRequests()[0].file, helpFolder_ / "control.hlp");
+    EXPECT_EQ(HelpRequests()[1].action, HelpRequest::Action::Quit) << c.end;
+    EXPECT_NE(HelpStarted, 0);
+  }
 }
 
 TEST_F(ChangePasswordTest, HelpThatFailsLaterSendsNoQuit) {
@@ -314,10 +364,12 @@ TEST_F(ChangePasswordTest, CommandsFromOtherControlsDoNothing) {
   const HWND dialog =
       CreateWindow("static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, InstanceHandle, nullptr);
   std::strcpy(StoredPassword, Encoded("secret").c_str());
-  for (WPARAM id :
-       {WPARAM{kRetypePasswordFieldId}, WPARAM{kOldPasswordLabelId}, WPARAM{3}, WPARAM{0xFFFF}}) {
+  for (WPARAM id : {WPARAM{106}, WPARAM{100}, WPARAM{3}, WPARAM{0xFFFF}}) {
     EXPECT_EQ(ChangePasswordDialogProc(dialog, WM_COMMAND, id, 0), 0) << id;
   }
+  // With no help message registered, message 0 is no request for help.
+  HelpMessage = 0;
+  EXPECT_EQ(ChangePasswordDialogProc(dialog, 0, 0, 0), 0);
   EXPECT_EQ(HelpRequests().size(), 0u);
   EXPECT_TRUE(IsWindow(dialog));
   EXPECT_EQ(StoredValue(), Encoded("secret"));

@@ -42,7 +42,7 @@ TEST(PasswordMix, TakesOnlyBytesASettingsLineCanHold) {
   EXPECT_EQ(byte, 'A');
 }
 
-TEST(PasswordEncoding, OneAndTwoCharactersFollowThePasses) {
+TEST(PasswordEncoding, OneTwoAndThreeCharactersFollowThePasses) {
   EXPECT_EQ(Encoded(""), "");
   std::string one = "a";
   BYTE expectedOne = Mixed(Mixed('A', 1), kFixedMixByte);
@@ -55,6 +55,17 @@ TEST(PasswordEncoding, OneAndTwoCharactersFollowThePasses) {
   std::string two = Encoded("ab");
   EXPECT_EQ(static_cast<BYTE>(two[0]), first);
   EXPECT_EQ(static_cast<BYTE>(two[1]), second);
+
+  // Three, chosen so that the mixes are taken: the middle position mixes with the byte before it
+  // going forward and the byte after it coming back, each as that pass has left it.
+  BYTE a = Mixed(Mixed('A', 3), kFixedMixByte);
+  BYTE b = Mixed(Mixed(Mixed('D', 3), 1), a);
+  BYTE c = Mixed(Mixed(Mixed('8', 3), 2), b);
+  c = Mixed(Mixed(c, 3), kFixedMixByte);
+  b = Mixed(Mixed(Mixed(b, 3), 1), c);
+  a = Mixed(Mixed(Mixed(a, 3), 0), b);
+  EXPECT_EQ(Encoded("ad8"),
+            std::string({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)}));
 }
 
 TEST(PasswordEncoding, KeepsLengthIgnoresCaseAndNeverWritesAZero) {
@@ -67,6 +78,9 @@ TEST(PasswordEncoding, KeepsLengthIgnoresCaseAndNeverWritesAZero) {
     EXPECT_EQ(Encoded(text), encoded) << "the same text always gives the same form";
   }
   EXPECT_EQ(Encoded("Secret"), Encoded("sECRET"));
+  // Forms stored by earlier runs keep matching: the fixed mix byte never changes.
+  EXPECT_EQ(Encoded("1"), "j");
+  EXPECT_EQ(Encoded("07"), "4^");
   EXPECT_EQ(Encoded("\xE9t\xE9"), Encoded("\xC9T\xC9"));
 }
 

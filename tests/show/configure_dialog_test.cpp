@@ -34,6 +34,7 @@ TEST_F(ConfigureDialogTest, OpeningShowsTheStoredDelayAndFocusesTheEdit) {
   int result = RunDialog("key ESCAPE");
   EXPECT_EQ(result, 0);
   EXPECT_EQ(DelaySeconds, 30);
+  EXPECT_EQ(RunDialog("key RETURN"), 1) << "OK ends the dialog with 1";
 }
 
 TEST_F(ConfigureDialogTest, OnlyOkAndCancelCommandsAreHandled) {
@@ -52,10 +53,13 @@ TEST_F(ConfigureDialogTest, OnlyOkAndCancelCommandsAreHandled) {
             0);
   EXPECT_EQ(SCREENSAVERCONFIGUREDIALOG(openDialog, WM_COMMAND, 3, 0), 0);
   EXPECT_EQ(SCREENSAVERCONFIGUREDIALOG(openDialog, HelpMessage, 0, 0), 0);
+  EXPECT_EQ(SCREENSAVERCONFIGUREDIALOG(openDialog, WM_INITDIALOG, 0, 0), 1);
   SetDlgItemText(openDialog, kDelayEditId, "-4");
   EXPECT_EQ(SCREENSAVERCONFIGUREDIALOG(openDialog, WM_COMMAND, IDOK, 0), 1);
   EXPECT_EQ(DelaySeconds, 0);
   EXPECT_EQ(platform().ReadProfile("control.ini"), "[ScreenSaver.Quorvella]\nSeconds=0\n");
+  EXPECT_EQ(SCREENSAVERCONFIGUREDIALOG(openDialog, WM_COMMAND, IDCANCEL, 0), 1);
+  EXPECT_EQ(RegisterSaverDialogClasses(InstanceHandle), 1);
 }
 
 }  // namespace

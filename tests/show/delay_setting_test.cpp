@@ -58,7 +58,7 @@ TEST(DelayText, EveryValueSurvivesFormattingAndReading) {
 TEST_F(DelaySettingTest, ValuesSurviveTheFile) {
   for (WORD value : {0, 7, 8, 10, 64, 4464, 65535}) {
     DelaySeconds = value;
-    WriteDelaySetting();
+    EXPECT_EQ(WriteDelaySetting(), 1);
     DelaySeconds = 12345;
     ReadDelaySetting();
     EXPECT_EQ(DelaySeconds, value);

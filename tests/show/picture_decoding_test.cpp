@@ -41,7 +41,7 @@ TEST(DibColors, CountsAndTableSizes) {
       {InfoDib(1, 0), 2, 8},        {InfoDib(0, 0), 1, 4},      {InfoDib(24, 0), 0, 0},
       {InfoDib(24, 100), 100, 400}, {InfoDib(16, 0), 0, 0},     {InfoDib(32, 0), 0, 0},
       {InfoDib(8, 0x10005), 5, 20}, {CoreDib(8), 256, 768},     {CoreDib(4), 16, 48},
-      {CoreDib(1), 2, 6},           {CoreDib(24), 0, 0},
+      {CoreDib(1), 2, 6},           {CoreDib(24), 0, 0},        {InfoDib(9, 0), 0, 0},
   };
   for (const Case& entry : cases) {
     EXPECT_EQ(DibColorCount(entry.dib.data()), entry.count);
@@ -79,8 +79,9 @@ class GlobalDib {
 class DibPaletteTest : public ModuleTest {
  protected:
   std::vector<PALETTEENTRY> Entries(HPALETTE palette) {
-    std::vector<PALETTEENTRY> entries(256);
-    entries.resize(GetPaletteEntries(palette, 0, 256, entries.data()));
+    // Room for more than a palette may hold, so that a palette too long shows.
+    std::vector<PALETTEENTRY> entries(300);
+    entries.resize(GetPaletteEntries(palette, 0, 300, entries.data()));
     return entries;
   }
 };
@@ -148,6 +149,18 @@ TEST_F(DibPaletteTest, AShortBlockGivesNoPaletteAndNoBitmap) {
   HPALETTE palette = CreateDibPalette(GlobalDib(whole).data());
   EXPECT_NE(palette, 0);
   DeleteObject(palette);
+}
+
+// The header and the table together may take 65535 bytes, not one more.
+TEST_F(DibPaletteTest, HeaderAndTableFitInSixtyFourKilobytes) {
+  for (DWORD extent : {DWORD{0xFFFF}, DWORD{0x10000}}) {
+    std::vector<BYTE> dib = InfoDib(8, 256, 0x10000);
+    const DWORD headerSize = extent - 256 * sizeof(RGBQUAD);
+    std::memcpy(dib.data(), &headerSize, sizeof headerSize);
+    HPALETTE palette = CreateDibPalette(GlobalDib(dib).data());
+    EXPECT_EQ(palette != 0, extent == 0xFFFF) << extent;
+    DeleteObject(palette);
+  }
 }
 
 TEST_F(DibPaletteTest, NoBitmapWithoutAScreenContext) {

@@ -124,9 +124,9 @@ TEST_F(PictureSetTest, TheCountComesFromTheStringTable) {
     std::vector<int> filled;
     bool palette;
   };
-  const Case cases[] = {{" 3", {0, 1, 2}, true}, {"\t+2x", {0, 1}, true},
-                        {"-2", {}, false},       {"many", {}, false},
-                        {"", {}, false},         {"25", Range(0, 9), true}};
+  const Case cases[] = {{" 3", {0, 1, 2}, true}, {"\t+2x", {0, 1}, true}, {"-2", {}, false},
+                        {"many", {}, false},     {"", {}, false},         {"25", Range(0, 9), true},
+                        {"9", Range(0, 8), true}};
   for (const Case& entry : cases) {
     Start({640, 480, 8}, entry.text);
     LoadPictureSet();
@@ -134,6 +134,21 @@ TEST_F(PictureSetTest, TheCountComesFromTheStringTable) {
     EXPECT_EQ(ShowPalette != 0, entry.palette) << '"' << entry.text << '"';
     ReleasePictureSet();
   }
+}
+
+// Each picture resource is given back once read: a load made after the set has its block freed
+// by the one FreeResource that matches it.
+TEST_F(PictureSetTest, LoadingGivesEveryPictureResourceBack) {
+  Start({640, 480, 8}, "2");
+  LoadPictureSet();
+  for (WORD id : {kFirstPictureId, static_cast<WORD>(kFirstPictureId + 1)}) {
+    HRSRC found = FindResource(InstanceHandle, MAKEINTRESOURCE(id), kPictureResourceType);
+    HGLOBAL memory = LoadResource(InstanceHandle, found);
+    ASSERT_NE(memory, 0);
+    FreeResource(memory);
+    EXPECT_EQ(LockResource(memory), nullptr) << id;
+  }
+  ReleasePictureSet();
 }
 
 TEST_F(PictureSetTest, ReleaseDeletesExactlyWhatTheSetHolds) {

@@ -1,11 +1,18 @@
 // The slideshow window: when pictures come, where they are drawn, and the palette messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "frame/saver_main.h"
 #include "frame/saver_window.h"
+#include "gdi/gdi_state.h"
+#include "show/picture_set.h"
 #include "show/slideshow.h"
 #include "support/module_state.h"
 #include "support/pictures.h"
+#include "user/user_state.h"
 
 namespace win16 {
 namespace {
@@ -84,6 +91,62 @@ TEST_F(SlideshowTest, GainingThePaletteFocusBlanksTheScreen) {
   ASSERT_FALSE(Shows(BlackScreen(640, 480)));
   EXPECT_EQ(SendMessage(SaverWindow, WM_QUERYNEWPALETTE, 0, 0), 1);
   EXPECT_TRUE(Shows(BlackScreen(640, 480)));
+}
+
+// The cursor's display count is lowered while the pictures load and raised again after.
+TEST_F(SlideshowTest, CreationLeavesTheCursorCountAsItFoundIt) {
+  Start({640, 480, 8});
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+}
+
+// Another window's palette takes the system palette over: the saver maps its pixels to the
+// colours left, so the picture keeps its colours instead of showing the other palette's.
+TEST_F(SlideshowTest, AnotherWindowsPaletteChangeKeepsThePicturesColours) {
+  Start({640, 480, 8});
+  Run("wait 1000");
+  const RgbImage before = platform().Screenshot();
+  // The same colours a shade off, in the opposite order: every entry moves.
+  std::vector<BYTE> record(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+  auto* other = reinterpret_cast<LOGPALETTE*>(record.data());
+  const UINT count = GetPaletteEntries(ShowPalette, 0, 256, other->palPalEntry);
+  ASSERT_GT(count, 100u);
+  std::reverse(other->palPalEntry, other->palPalEntry + count);
+  for (UINT i = 0; i < count; ++i) other->palPalEntry[i].peRed ^= 1;
+  other->palVersion = 0x300;
+  other->palNumEntries = static_cast<WORD>(count);
+  const HPALETTE palette = CreatePalette(other);
+  const HDC screen = GetDC(0);
+  SelectPalette(screen, palette, FALSE);
+  RealizePalette(screen);
+  ReleaseDC(0, screen);
+  const RgbImage after = platform().Screenshot();
+  // The entries that no longer fit take their nearest colour; unmapped pixels would be off by
+  // some 90 on average.
+  double total = 0;
+  for (std::size_t i = 0; i < after.bytes.size(); ++i) {
+    total += std::abs(after.bytes[i] - before.bytes[i]);
+  }
+  EXPECT_LT(total / static_cast<double>(after.bytes.size()), 4.0);
+  DeleteObject(palette);
+}
+
+// Contexts live within one message; the pictures, the palette and the timer go with the window.
+TEST_F(SlideshowTest, TheWindowsEndLeavesNothingBehind) {
+  Restart({.screen = {640, 480, 8}});
+  InstanceHandle = platform().instance();
+  const std::size_t objects = Gdi().objects.size();
+  const std::size_t contexts = Gdi().contexts.size();
+  ASSERT_EQ(InitSaverWindow(InstanceHandle, 0, SW_SHOWNORMAL, nullptr), 1);
+  Run("wait 1000");
+  SendMessage(SaverWindow, WM_QUERYNEWPALETTE, 0, 0);
+  SendMessage(SaverWindow, WM_PALETTECHANGED, 0, 0);
+  Run("wait 10000");
+  EXPECT_EQ(Gdi().contexts.size(), contexts);
+  EXPECT_GT(Gdi().objects.size(), objects);
+  DestroyWindow(SaverWindow);
+  EXPECT_EQ(Gdi().objects.size(), objects);
+  EXPECT_EQ(Gdi().contexts.size(), contexts);
+  EXPECT_TRUE(User().timers.empty());
 }
 
 TEST_F(SlideshowTest, ItsOwnPaletteChangeChangesNothing) {

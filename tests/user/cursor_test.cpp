@@ -64,10 +64,13 @@ TEST_F(CursorTest, ThePointerShowsWhileTheCountIsNotNegativeAndACursorIsSet) {
   EXPECT_EQ(ShowCursor(TRUE), 0);
   EXPECT_TRUE(platform().host().PointerVisible());
   EXPECT_EQ(SetCursor(0), arrow);
+  EXPECT_EQ(GetCursor(), 0);
   EXPECT_FALSE(platform().host().PointerVisible());
   EXPECT_EQ(SetCursor(arrow), 0);
+  EXPECT_EQ(GetCursor(), arrow);
   EXPECT_TRUE(platform().host().PointerVisible());
   EXPECT_EQ(SetCursor(GetStockObject(BLACK_BRUSH)), arrow) << "not a cursor: refused";
+  EXPECT_EQ(GetCursor(), arrow);
 }
 
 TEST_F(CursorTest, AWindowThatAppearsUnderTheCursorChoosesItsShapeWithoutAMove) {

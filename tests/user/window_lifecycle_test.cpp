@@ -267,6 +267,27 @@ TEST_F(Lifecycle, ClassRegistration) {
   EXPECT_TRUE(UnregisterClass("Once", platform().instance()));
 }
 
+TEST_F(Lifecycle, GetClassWordReadsTheClassRecord) {
+  WNDCLASS windowClass{};
+  windowClass.style = CS_DBLCLKS | CS_SAVEBITS;
+  windowClass.lpfnWndProc = DefWindowProc;
+  windowClass.hInstance = platform().instance();
+  windowClass.hIcon = LoadIcon(0, IDI_HAND);
+  windowClass.hCursor = LoadCursor(0, IDC_IBEAM);
+  windowClass.hbrBackground = COLOR_WINDOW + 1;
+  windowClass.lpszClassName = "Described";
+  ASSERT_NE(RegisterClass(&windowClass), 0);
+  const HWND window =
+      CreateWindow("Described", "", WS_POPUP, 0, 0, 5, 5, 0, 0, platform().instance(), nullptr);
+  EXPECT_EQ(GetClassWord(window, GCW_STYLE), CS_DBLCLKS | CS_SAVEBITS);
+  EXPECT_EQ(GetClassWord(window, GCW_HICON), LoadIcon(0, IDI_HAND));
+  EXPECT_EQ(GetClassWord(window, GCW_HCURSOR), LoadCursor(0, IDC_IBEAM));
+  EXPECT_EQ(GetClassWord(window, GCW_HBRBACKGROUND), COLOR_WINDOW + 1);
+  EXPECT_EQ(GetClassWord(window, -2), 0) << "no such offset";
+  DestroyWindow(window);
+  EXPECT_EQ(GetClassWord(window, GCW_STYLE), 0) << "no window";
+}
+
 TEST_F(Lifecycle, WindowTextGoesThroughTheProcedure) {
   const HWND window = MakeWindow(kRect);
   MessageSpy spy;

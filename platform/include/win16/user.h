@@ -42,6 +42,11 @@ constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 constexpr int GWL_WNDPROC = -4;
 constexpr int DWL_MSGRESULT = 0;
+// GetClassWord offsets.
+constexpr int GCW_HBRBACKGROUND = -10;
+constexpr int GCW_HCURSOR = -12;
+constexpr int GCW_HICON = -14;
+constexpr int GCW_STYLE = -26;
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
@@ -253,6 +258,9 @@ HWND GetWindow(HWND window, UINT relation);
 HWND GetDesktopWindow();
 HWND WindowFromPoint(POINT point);
 int GetClassName(HWND window, LPSTR buffer, int size);
+// A word of the window's class record: its style, cursor, icon or background; 0 for another
+// offset or no window.
+WORD GetClassWord(HWND window, int offset);
 
 // Rectangles: left and top inside, right and bottom outside.
 BOOL CopyRect(RECT* destination, const RECT* source);
@@ -313,6 +321,8 @@ int GetKeyState(int virtualKey);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
+// The cursor that shows now (as the latest SetCursor left it), or 0 for none.
+HCURSOR GetCursor();
 int ShowCursor(BOOL show);
 void GetCursorPos(POINT* point);
 void SetCursorPos(int x, int y);
@@ -354,6 +364,8 @@ constexpr UINT MF_DISABLED = 0x0002;
 HMENU GetSystemMenu(HWND window, BOOL revert);
 // Returns the item's previous state, or -1 when the menu has no such item.
 int EnableMenuItem(HMENU menu, UINT item, UINT flags);
+// The item's state (MF_GRAYED, MF_DISABLED), or -1 when the menu has no such item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 
 // Help engine.
 constexpr UINT HELP_CONTEXT = 0x0001;
