@@ -19,6 +19,15 @@ constexpr std::uint32_t kSecret[] = {31, 18, 46, 19, 18, 20};  // s e c r e t
 constexpr LockTestOutput kFirst{1024, 768};
 constexpr LockTestOutput kSecond{800, 600};
 
+// The saver in saver mode on the test compositor, and on no X display.
+RunningProgram StartOn(ProcessRunner& runner, LockTestServer& server) {
+  RunOptions options;
+  options.screen = std::nullopt;
+  options.environment = {
+      {"WIN16_DISPLAY", "sdl"}, {"WAYLAND_DISPLAY", server.socket()}, {"DISPLAY", std::nullopt}};
+  return runner.Start({"/s"}, std::nullopt, options);
+}
+
 class SessionLock : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -27,11 +36,7 @@ class SessionLock : public ::testing::Test {
   }
 
   RunningProgram StartSaver() {
-    RunOptions options;
-    options.screen = std::nullopt;
-    options.environment = {
-        {"WIN16_DISPLAY", "sdl"}, {"WAYLAND_DISPLAY", server.socket()}, {"DISPLAY", std::nullopt}};
-    RunningProgram saver = runner.Start({"/s"}, std::nullopt, options);
+    RunningProgram saver = StartOn(runner, server);
     EXPECT_TRUE(server.Serve([&] { return server.locked() && server.HasKeyboard(); }))
         << "the session was never locked";
     return saver;
@@ -79,11 +84,7 @@ class NoHold : public ::testing::Test {
   }
 
   RunningProgram StartSaver() {
-    RunOptions options;
-    options.screen = std::nullopt;
-    options.environment = {
-        {"WIN16_DISPLAY", "sdl"}, {"WAYLAND_DISPLAY", server.socket()}, {"DISPLAY", std::nullopt}};
-    RunningProgram saver = runner.Start({"/s"}, std::nullopt, options);
+    RunningProgram saver = StartOn(runner, server);
     EXPECT_TRUE(server.Serve([&] {
       const RgbImage frame = server.ToplevelFrame();
       return frame.width == kFirst.width && AllBlack(frame) && server.HasKeyboard();
