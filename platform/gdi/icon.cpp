@@ -28,7 +28,7 @@ void DestroyIcon(HICON icon) {
 using namespace win16;
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
-  const DeviceContext* context = FindDC(dc);
+  const DeviceContext* context = FindDrawableDC(dc);
   const IconImage* image = Gdi().icons.Find(icon);
   if (context == nullptr || image == nullptr) return FALSE;
   DrawTarget target(*context);
