@@ -23,10 +23,16 @@ struct ScreenFormat {
 // "WxH" or "WxHxB"; nullopt for anything else.
 std::optional<ScreenFormat> ParseScreenFormat(std::string_view text);
 
-std::unique_ptr<Host> MakeHeadlessHost(ScreenFormat format, DWORD startTicks, Script script);
+// Device pixels to a pixel of the standard look (Host::Scale) that WIN16_SCALE may ask for.
+inline constexpr int kLargestScale = 8;
 
-// Opens the real display; with a format, the screen runs in a window of that size.
-EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format);
+std::unique_ptr<Host> MakeHeadlessHost(ScreenFormat format, DWORD startTicks, Script script,
+                                       int scale = 1);
+
+// Opens the real display; with a format, the screen runs in a window of that size. The look's
+// scale is `scale` where given, else the desktop's.
+EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format,
+                                              std::optional<int> scale);
 
 // Saver mode on X: covers every monitor of DISPLAY and takes the keyboard and the pointer.
 EdgeResult<std::unique_ptr<Host>> MakeXSaverHost();

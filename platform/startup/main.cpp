@@ -86,7 +86,7 @@ EdgeResult<std::unique_ptr<Host>> MakeHeadless(const HostSettings& settings) {
     script = std::move(*parsed);
   }
   return MakeHeadlessHost(settings.screen.value_or(kHeadlessDefaultScreen), settings.startTicks,
-                          std::move(script));
+                          std::move(script), settings.scale.value_or(1));
 }
 
 bool IsSet(const char* value) {
@@ -104,7 +104,7 @@ EdgeResult<std::unique_ptr<Host>> MakeHost(const StartupRequest& request,
     if (IsSet(std::getenv("WAYLAND_DISPLAY"))) return MakeWaylandSaverHost();
     if (IsSet(std::getenv("DISPLAY"))) return MakeXSaverHost();
   }
-  return MakeSdlHost(settings.screen);
+  return MakeSdlHost(settings.screen, settings.scale);
 }
 
 // A saver that meets a previous instance ends at once without a window; it shows nothing, so

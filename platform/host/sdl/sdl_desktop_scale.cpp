@@ -1,5 +1,7 @@
 #include "host/sdl/sdl_desktop_scale.h"
 
+#include "host/backends.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@ namespace win16 {
 namespace {
 
 constexpr int kBaseDpi = 96;
-constexpr int kLargestScale = 8;
 
 std::optional<int> WholeNumber(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

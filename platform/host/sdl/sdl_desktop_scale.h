@@ -1,5 +1,5 @@
-// How far the desktop scales its windows up for a dense screen: the integer factor every pixel
-// of the platform's becomes, each way, on the desktop.
+// How far the desktop scales its windows up for a dense screen: the integer factor the
+// platform draws its look at (Host::Scale).
 #pragma once
 
 namespace win16 {

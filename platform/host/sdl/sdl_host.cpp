@@ -43,33 +43,14 @@ std::optional<SDL_TextInputEvent> TakeTextOfKeyPress() {
   return next.text;
 }
 
-// On a scaled desktop the area is copied at the screen's size and then each of its pixels
-// drawn as a square of `scale` pixels: the platform draws its text and controls at its own
-// size, so that is the sharpest the dialog can be.
-// Where the view's area is copied to: the window's own surface, or a surface of the screen's
-// size before it is scaled up into the window's; null when SDL cannot make it.
-SDL_Surface* CopyTarget(View& view, SDL_Surface& window) {
-  if (view.scale == 1) return &window;
-  SDL_Surface* unscaled = view.unscaled.get();
-  const int width = view.area.right - view.area.left;
-  const int height = view.area.bottom - view.area.top;
-  if (unscaled == nullptr || unscaled->w != width || unscaled->h != height ||
-      unscaled->format->format != window.format->format) {
-    view.unscaled.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 0, window.format->format));
-    unscaled = view.unscaled.get();
-    // Its pixels replace the window's: an alpha channel in the format is no transparency.
-    if (unscaled != nullptr) SDL_SetSurfaceBlendMode(unscaled, SDL_BLENDMODE_NONE);
-  }
-  return unscaled;
-}
-
 }  // namespace
 
-SdlHost::SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views,
+SdlHost::SdlHost(std::unique_ptr<SdlSession> session, Surface screen, int scale, ViewSet views,
                  std::unique_ptr<XkbX11Keyboard> keyboard)
     : session_(std::move(session)),
       keyboard_(std::move(keyboard)),
       screen_(std::move(screen)),
+      scale_(scale),
       views_(std::move(views)) {}
 
 SdlHost::~SdlHost() = default;
@@ -136,8 +117,7 @@ void SdlHost::SayUndrawable(View& view) {
 
 void SdlHost::Send(View& view, Sending what) {
   SDL_Window* window = view.window.get();
-  SDL_Surface* shown = SDL_GetWindowSurface(window);
-  SDL_Surface* target = shown != nullptr ? CopyTarget(view, *shown) : nullptr;
+  SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr) {
     SayUndrawable(view);
     return;
@@ -157,14 +137,6 @@ void SdlHost::Send(View& view, Sending what) {
     }
   }
   std::erase_if(sent, [](const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; });
-  if (target != shown) {
-    for (SDL_Rect& rect : sent) {
-      SDL_Rect scaled{rect.x * view.scale, rect.y * view.scale, rect.w * view.scale,
-                      rect.h * view.scale};
-      SDL_BlitScaled(target, &rect, shown, &scaled);
-      rect = scaled;
-    }
-  }
   if (!sent.empty()) {
     SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
   }
@@ -178,8 +150,7 @@ void SdlHost::MoveCursor(POINT point) {
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);
   if (View* view = views_.Showing(point)) {
-    SDL_WarpMouseInWindow(view->window.get(), (point.x - view->area.left) * view->scale,
-                          (point.y - view->area.top) * view->scale);
+    SDL_WarpMouseInWindow(view->window.get(), point.x - view->area.left, point.y - view->area.top);
     return;
   }
   const SDL_Point onDesktop = views_.OnDesktop(point);
@@ -297,8 +268,8 @@ void SdlHost::TranslateText(const char* text) {
 std::optional<POINT> SdlHost::ScreenPoint(Uint32 windowId, int x, int y) const {
   const View* view = views_.WithId(windowId);
   if (view == nullptr) return std::nullopt;
-  const int screenX = std::clamp(view->area.left + x / view->scale, 0, screen_.width - 1);
-  const int screenY = std::clamp(view->area.top + y / view->scale, 0, screen_.height - 1);
+  const int screenX = std::clamp(view->area.left + x, 0, screen_.width - 1);
+  const int screenY = std::clamp(view->area.top + y, 0, screen_.height - 1);
   return POINT{static_cast<SHORT>(screenX), static_cast<SHORT>(screenY)};
 }
 

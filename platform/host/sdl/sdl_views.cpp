@@ -11,10 +11,8 @@ namespace {
 SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* point, void* data) {
   const View& view = *static_cast<const View*>(data);
   const RECT& caption = view.caption;
-  const int x = point->x / view.scale;
-  const int y = point->y / view.scale;
-  const bool inCaption =
-      x >= caption.left && x < caption.right && y >= caption.top && y < caption.bottom;
+  const bool inCaption = point->x >= caption.left && point->x < caption.right &&
+                         point->y >= caption.top && point->y < caption.bottom;
   return inCaption ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
@@ -57,9 +55,9 @@ bool SameArea(const RECT& a, const RECT& b) {
 
 // A window of one size only: tiling compositors (sway) float such windows, as dialogs, instead
 // of stretching them over the output.
-void HoldSize(SDL_Window* window, const RECT& area, int scale) {
-  SDL_SetWindowMinimumSize(window, Width(area) * scale, Height(area) * scale);
-  SDL_SetWindowMaximumSize(window, Width(area) * scale, Height(area) * scale);
+void HoldSize(SDL_Window* window, const RECT& area) {
+  SDL_SetWindowMinimumSize(window, Width(area), Height(area));
+  SDL_SetWindowMaximumSize(window, Width(area), Height(area));
 }
 
 }  // namespace
@@ -115,18 +113,15 @@ std::optional<std::size_t> ViewSet::FindExisting(const Wanted& wanted) const {
 }
 
 std::unique_ptr<View> ViewSet::Open(const Wanted& wanted) const {
-  const int scale = layout_.scale;
   const SDL_Point place = OnDesktop(POINT{wanted.area.left, wanted.area.top});
-  SdlWindow window(SDL_CreateWindow(wanted.title.c_str(), place.x, place.y,
-                                    Width(wanted.area) * scale, Height(wanted.area) * scale,
-                                    FlagsFor(wanted.kind)));
+  SdlWindow window(SDL_CreateWindow(wanted.title.c_str(), place.x, place.y, Width(wanted.area),
+                                    Height(wanted.area), FlagsFor(wanted.kind)));
   if (!window) return nullptr;
   auto view = std::make_unique<View>(
       View{std::move(window), wanted.kind, wanted.owner, wanted.area, wanted.caption});
-  view->scale = scale;
   if (wanted.kind == ViewKind::Window) {
     SDL_SetWindowHitTest(view->window.get(), HitTest, view.get());
-    HoldSize(view->window.get(), wanted.area, scale);
+    HoldSize(view->window.get(), wanted.area);
   }
   // Every key reaches the saver, whichever window the desktop would give the keyboard to.
   if (wanted.kind == ViewKind::FullScreen) SDL_SetWindowKeyboardGrab(view->window.get(), SDL_TRUE);
@@ -145,8 +140,8 @@ void ViewSet::Place(View& view, const Wanted& wanted) const {
     SDL_SetWindowPosition(window, place.x, place.y);
   }
   if (Width(wanted.area) != Width(view.area) || Height(wanted.area) != Height(view.area)) {
-    if (view.kind == ViewKind::Window) HoldSize(window, wanted.area, view.scale);
-    SDL_SetWindowSize(window, Width(wanted.area) * view.scale, Height(wanted.area) * view.scale);
+    if (view.kind == ViewKind::Window) HoldSize(window, wanted.area);
+    SDL_SetWindowSize(window, Width(wanted.area), Height(wanted.area));
   }
   if (!SameArea(wanted.area, view.area)) view.needsWholeRedraw = true;
   view.area = wanted.area;
@@ -216,8 +211,7 @@ View* ViewSet::Showing(POINT point) const {
 }
 
 SDL_Point ViewSet::OnDesktop(POINT point) const {
-  return SDL_Point{(layout_.primary.x + point.x) * layout_.scale,
-                   (layout_.primary.y + point.y) * layout_.scale};
+  return SDL_Point{layout_.primary.x + point.x, layout_.primary.y + point.y};
 }
 
 }  // namespace win16

@@ -32,11 +32,6 @@ struct SdlWindowCloser {
 };
 using SdlWindow = std::unique_ptr<SDL_Window, SdlWindowCloser>;
 
-struct SdlSurfaceFreer {
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SdlSurface = std::unique_ptr<SDL_Surface, SdlSurfaceFreer>;
-
 struct View {
   SdlWindow window;
   ViewKind kind;
@@ -46,20 +41,16 @@ struct View {
   bool needsWholeRedraw = true;
   bool drawn = false;           // has shown the screen at least once
   bool saidUndrawable = false;  // the line that SDL gives it no surface has been written
-  int scale = 1;                // desktop pixels to a screen pixel each way
-  SdlSurface unscaled;          // the area at the screen's size, when scaled up to the window
 
   POINT Origin() const { return POINT{area.left, area.top}; }
   Uint32 Id() const { return SDL_GetWindowID(window.get()); }
 };
 
-// Where the screen sits among the host's displays, in the desktop's coordinates divided by
-// `scale`: on a desktop scaled up for a dense screen the platform's pixels are `scale` desktop
-// pixels each way, so that its windows show at the size the desktop's own do.
+// Where the screen sits among the host's displays, in the desktop's pixels: the screen is the
+// primary display's size, each pixel of it one of the display's.
 struct DesktopLayout {
   SDL_Rect primary;
   std::vector<SDL_Rect> others;
-  int scale = 1;
 };
 
 class ViewSet {
