@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "host/backends.h"
 #include "host/desktop_scale.h"
 
 namespace win16 {
@@ -32,11 +34,32 @@ std::string XResources() {
   return database;
 }
 
+bool OnDriver(const char* name) {
+  return SDL_strcmp(SDL_GetCurrentVideoDriver(), name) == 0;
+}
+
+// SDL 2.26 on Wayland gives the output's bounds in the compositor's logical units and lists
+// the output's own mode, in pixels, first (the largest).
+int OutputScale() {
+  SDL_Rect bounds;
+  SDL_DisplayMode native;
+  if (SDL_GetDisplayBounds(0, &bounds) != 0 || SDL_GetDisplayMode(0, 0, &native) != 0 ||
+      bounds.w <= 0) {
+    return 1;
+  }
+  return std::clamp((native.w + bounds.w / 2) / bounds.w, 1, kLargestScale);
+}
+
 }  // namespace
 
 int DesktopScale() {
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return 1;
-  return XDesktopScale(std::getenv("GDK_SCALE"), XResources());
+  if (OnDriver("x11")) return XDesktopScale(std::getenv("GDK_SCALE"), XResources());
+  if (OnDriver("wayland")) return OutputScale();
+  return 1;
+}
+
+int PixelsPerPoint() {
+  return OnDriver("wayland") ? OutputScale() : 1;
 }
 
 }  // namespace win16

@@ -43,6 +43,49 @@ std::optional<SDL_TextInputEvent> TakeTextOfKeyPress() {
   return next.text;
 }
 
+// The surface of the area's pixels that a view on a scaled Wayland output is drawn into, with
+// the renderer and texture that show it, made anew when the area's size changes; null when SDL
+// cannot make them.
+SDL_Surface* PixelTargetOf(View& view) {
+  PixelTarget& target = view.pixelTarget;
+  const int width = view.area.right - view.area.left;
+  const int height = view.area.bottom - view.area.top;
+  if (!target.renderer) target.renderer.reset(SDL_CreateRenderer(view.window.get(), -1, 0));
+  if (!target.renderer) return nullptr;
+  if (target.pixels && target.pixels->w == width && target.pixels->h == height) {
+    return target.pixels.get();
+  }
+  target.texture.reset(SDL_CreateTexture(target.renderer.get(), SDL_PIXELFORMAT_XRGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height));
+  target.pixels.reset(
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888));
+  if (!target.texture || !target.pixels) return nullptr;
+  // The whole texture is drawn at each present: all of it must hold the area from the first.
+  view.needsWholeRedraw = true;
+  return target.pixels.get();
+}
+
+SDL_Surface* TargetOf(View& view) {
+  if (view.pixelsPerPoint == 1) return SDL_GetWindowSurface(view.window.get());
+  return PixelTargetOf(view);
+}
+
+void Show(View& view, const std::vector<SDL_Rect>& sent) {
+  PixelTarget& target = view.pixelTarget;
+  if (!target.renderer) {
+    SDL_UpdateWindowSurfaceRects(view.window.get(), sent.data(), static_cast<int>(sent.size()));
+    return;
+  }
+  const SDL_Surface& pixels = *target.pixels;
+  for (const SDL_Rect& rect : sent) {
+    const auto* first = static_cast<const Uint8*>(pixels.pixels) + rect.y * pixels.pitch +
+                        rect.x * pixels.format->BytesPerPixel;
+    SDL_UpdateTexture(target.texture.get(), &rect, first, pixels.pitch);
+  }
+  SDL_RenderCopy(target.renderer.get(), target.texture.get(), nullptr, nullptr);
+  SDL_RenderPresent(target.renderer.get());
+}
+
 }  // namespace
 
 SdlHost::SdlHost(std::unique_ptr<SdlSession> session, Surface screen, int scale, ViewSet views,
@@ -116,12 +159,12 @@ void SdlHost::SayUndrawable(View& view) {
 }
 
 void SdlHost::Send(View& view, Sending what) {
-  SDL_Window* window = view.window.get();
-  SDL_Surface* target = SDL_GetWindowSurface(window);
+  SDL_Surface* target = TargetOf(view);
   if (target == nullptr) {
     SayUndrawable(view);
     return;
   }
+  if (view.needsWholeRedraw) what = Sending::Whole;
   std::vector<SDL_Rect> sent;
   if (view.kind == ViewKind::Cover) {
     if (view.needsWholeRedraw) {
@@ -137,9 +180,7 @@ void SdlHost::Send(View& view, Sending what) {
     }
   }
   std::erase_if(sent, [](const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; });
-  if (!sent.empty()) {
-    SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
-  }
+  if (!sent.empty()) Show(view, sent);
   view.needsWholeRedraw = false;
   view.drawn = true;
 }
@@ -150,7 +191,8 @@ void SdlHost::MoveCursor(POINT point) {
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);
   if (View* view = views_.Showing(point)) {
-    SDL_WarpMouseInWindow(view->window.get(), point.x - view->area.left, point.y - view->area.top);
+    SDL_WarpMouseInWindow(view->window.get(), (point.x - view->area.left) / view->pixelsPerPoint,
+                          (point.y - view->area.top) / view->pixelsPerPoint);
     return;
   }
   const SDL_Point onDesktop = views_.OnDesktop(point);
@@ -268,8 +310,8 @@ void SdlHost::TranslateText(const char* text) {
 std::optional<POINT> SdlHost::ScreenPoint(Uint32 windowId, int x, int y) const {
   const View* view = views_.WithId(windowId);
   if (view == nullptr) return std::nullopt;
-  const int screenX = std::clamp(view->area.left + x, 0, screen_.width - 1);
-  const int screenY = std::clamp(view->area.top + y, 0, screen_.height - 1);
+  const int screenX = std::clamp(view->area.left + x * view->pixelsPerPoint, 0, screen_.width - 1);
+  const int screenY = std::clamp(view->area.top + y * view->pixelsPerPoint, 0, screen_.height - 1);
   return POINT{static_cast<SHORT>(screenX), static_cast<SHORT>(screenY)};
 }
 

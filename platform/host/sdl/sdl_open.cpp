@@ -169,6 +169,7 @@ EdgeResult<std::unique_ptr<XkbX11Keyboard>> OpenKeyboard() {
 
 EdgeResult<DesktopLayout> ReadLayout() {
   DesktopLayout layout{};
+  layout.pixelsPerPoint = PixelsPerPoint();
   const int displays = SDL_GetNumVideoDisplays();
   if (displays < 1 || SDL_GetDisplayBounds(0, &layout.primary) != 0) {
     return DisplayError("its size cannot be read");
@@ -204,7 +205,8 @@ EdgeResult<std::unique_ptr<Host>> OpenSdlHost(std::optional<ScreenFormat> format
   }
   EdgeResult<DesktopLayout> layout = ReadLayout();
   if (!layout) return layout.error();
-  Surface screen(layout->primary.w, layout->primary.h, kDefaultBitsPerPixel);
+  Surface screen(layout->primary.w * layout->pixelsPerPoint,
+                 layout->primary.h * layout->pixelsPerPoint, kDefaultBitsPerPixel);
   return std::make_unique<SdlHost>(std::move(*session), std::move(screen), lookScale,
                                    ViewSet(std::move(*layout)), std::move(*keyboard));
 }
