@@ -98,11 +98,11 @@ bool IsSet(const char* value) {
 // only), else through xcb on X. SDL serves the dialog and a screen in a window of its own size.
 EdgeResult<std::unique_ptr<Host>> MakeHost(const StartupRequest& request,
                                            const HostSettings& settings) {
-  if (request.xWindow) return MakeXHostInWindow(*request.xWindow);
+  if (request.xWindow) return MakeXHostInWindow(*request.xWindow, settings.scale);
   if (settings.display == DisplayKind::Headless) return MakeHeadless(settings);
   if (RunsSaverMode(request) && !settings.screen) {
-    if (IsSet(std::getenv("WAYLAND_DISPLAY"))) return MakeWaylandSaverHost();
-    if (IsSet(std::getenv("DISPLAY"))) return MakeXSaverHost();
+    if (IsSet(std::getenv("WAYLAND_DISPLAY"))) return MakeWaylandSaverHost(settings.scale);
+    if (IsSet(std::getenv("DISPLAY"))) return MakeXSaverHost(settings.scale);
   }
   return MakeSdlHost(settings.screen, settings.scale);
 }

@@ -32,27 +32,30 @@ std::string Resources(const XDisplay& display) {
 // The host with a screen of `size` shown in `views`, its keyboard the server's, its look at the
 // desktop's scale.
 EdgeResult<std::unique_ptr<Host>> HostOn(std::unique_ptr<XDisplay> display,
-                                         std::unique_ptr<XViews> views, XArea size) {
+                                         std::unique_ptr<XViews> views, XArea size,
+                                         std::optional<int> scale) {
   std::string error;
   XKeyboard keyboard;
   if (!keyboard.Load(*display, error)) return XHostError(error);
   Surface screen(size.width, size.height, kBitsPerPixel);
-  const int scale = XDesktopScale(std::getenv("GDK_SCALE"), Resources(*display));
+  const int lookScale =
+      scale.value_or(XDesktopScale(std::getenv("GDK_SCALE"), Resources(*display)));
   return std::unique_ptr<Host>(std::make_unique<XHost>(
-      std::move(display), std::move(views), std::move(screen), scale, std::move(keyboard)));
+      std::move(display), std::move(views), std::move(screen), lookScale, std::move(keyboard)));
 }
 
 }  // namespace
 
-EdgeResult<std::unique_ptr<Host>> MakeXSaverHost() {
+EdgeResult<std::unique_ptr<Host>> MakeXSaverHost(std::optional<int> scale) {
   EdgeResult<std::unique_ptr<XDisplay>> display = XDisplay::Open();
   if (!display) return display.error();
   std::unique_ptr<XViews> views = XSaverViews::Open(**display);
   const XArea monitor = views->ScreenWindowArea();
-  return HostOn(std::move(*display), std::move(views), monitor);
+  return HostOn(std::move(*display), std::move(views), monitor, scale);
 }
 
-EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window) {
+EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window,
+                                                    std::optional<int> scale) {
   EdgeResult<std::unique_ptr<XDisplay>> display = XDisplay::Open();
   if (!display) return display.error();
   EdgeResult<std::unique_ptr<XViews>> views = XForeignView::Open(**display, std::string(window));
@@ -61,7 +64,7 @@ EdgeResult<std::unique_ptr<Host>> MakeXHostInWindow(std::string_view window) {
   if (size.width < kSmallestWholeWidth || size.height < kSmallestWholeHeight) {
     size = RootArea(**display);
   }
-  return HostOn(std::move(*display), std::move(*views), size);
+  return HostOn(std::move(*display), std::move(*views), size, scale);
 }
 
 }  // namespace win16
