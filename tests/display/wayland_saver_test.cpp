@@ -62,6 +62,27 @@ TEST_F(SaverOnSway, CoversEveryOutputWithThePictureOnTheFirstAndAKeyEndsIt) {
   ExpectEndsWith(saver, 0);
 }
 
+// The screen keeps the size it started with; each change of the outputs shows at once: a new
+// output black to its edges, the picture pixel for pixel on an output scaled to 2, and centred
+// again on an output that grew.
+TEST_F(SaverOnSway, FollowsTheOutputsAsTheyAreAddedScaledAndResized) {
+  RunningProgram saver = StartSaver();
+  ASSERT_TRUE(PollUntil([&] { return ShowsAPicture(); }));
+  ASSERT_TRUE(sway().AddOutput()) << "sway did not add the second output";
+  EXPECT_TRUE(PollUntil([&] { return AllBlack(sway().Screenshot("HEADLESS-2")); }))
+      << "the output added during the show is not black";
+  sway().Swaymsg({"output", "HEADLESS-1", "scale", "2"});
+  EXPECT_TRUE(PollUntil([&] { return ShowsAPicture(); }))
+      << "no sharp picture at (192, 144) once the first output's scale is 2";
+  sway().Swaymsg({"output", "HEADLESS-1", "mode", "1280x1024"});
+  EXPECT_TRUE(PollUntil([&] {
+    return ShowsAnyPicture(sway().Screenshot("HEADLESS-1"), pictures_, POINT{320, 272},
+                           XArea{0, 0, 1280, 1024});
+  })) << "the picture is not centred on the first output grown to 1280 × 1024";
+  PressKey("space");
+  ExpectEndsWith(saver, 0);
+}
+
 // The keyboard is there before the show, as on a desktop: sway 1.7 gives a keyboard plugged in
 // during the show to the focused window beneath the layers, whatever holds the input. So the
 // key is typed by a wtype started first, which types it after a pause.

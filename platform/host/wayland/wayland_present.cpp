@@ -115,6 +115,8 @@ bool DrawScreen(WaylandDisplay& display, WaylandView& view, const Surface& scree
   wl_surface* surface = view.surface;
   wl_surface_set_buffer_scale(surface, layout.bufferScale);
   if (view.viewport != nullptr) {
+    const wl_fixed_t unset = wl_fixed_from_int(-1);
+    wp_viewport_set_source(view.viewport, unset, unset, unset, unset);
     if (layout.stretched) {
       wp_viewport_set_destination(view.viewport, view.width, view.height);
     } else {
