@@ -48,6 +48,19 @@ TEST_F(DialogOnSway, EndsOnTermination) {
   EXPECT_EQ(ended->status, 128 + SIGTERM) << *ended;
 }
 
+// A compositor that goes away ends the dialog as it ends the saver, not as a dialog closed.
+TEST_F(DialogOnSway, TheCompositorGoneEndsItWithStatusTwo) {
+  RunningProgram dialog = Start({"/c"});
+  ASSERT_TRUE(DialogShows(sway())) << "the dialog never showed in the middle of the output";
+  sway().Kill();
+  const std::optional<RunResult> ended = dialog.WaitFor(kProgramEndLimit);
+  ASSERT_TRUE(ended) << "the dialog did not end when sway went away";
+  EXPECT_EQ(ended->status, 2) << *ended;
+  EXPECT_NE(ended->err.find("the Wayland display \"" + sway().socket() + "\" has gone away\n"),
+            std::string::npos)
+      << *ended;
+}
+
 // On an output of scale 2 the dialog shows twice as wide: sway draws the window at the output's
 // scale. Its width is read along the output's middle row, against the background at its edge.
 TEST_F(DialogOnSway, FollowsTheOutputsScale) {
