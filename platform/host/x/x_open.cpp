@@ -15,9 +15,8 @@ constexpr int kSmallestWholeHeight = 480;
 // The host with a screen of `size` shown in `views`, its keyboard the server's.
 EdgeResult<std::unique_ptr<Host>> HostOn(std::unique_ptr<XDisplay> display,
                                          std::unique_ptr<XViews> views, XArea size) {
-  std::string error;
   XKeyboard keyboard;
-  if (!keyboard.Load(*display, error)) return XHostError(error);
+  if (EdgeResult<void> loaded = keyboard.Load(*display); !loaded) return loaded.error();
   Surface screen(size.width, size.height, kBitsPerPixel);
   return std::unique_ptr<Host>(std::make_unique<XHost>(std::move(display), std::move(views),
                                                        std::move(screen), std::move(keyboard)));
