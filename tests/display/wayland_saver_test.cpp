@@ -23,8 +23,9 @@ class SaverOnSway : public SwayTest {
   }
 
   // Starts the saver and waits until it covers the first output.
-  RunningProgram StartSaver() {
-    RunningProgram saver = Start({"/s"});
+  RunningProgram StartSaver(
+      std::vector<std::pair<std::string, std::optional<std::string>>> more = {}) {
+    RunningProgram saver = Start({"/s"}, std::move(more));
     EXPECT_TRUE(PollUntil([&] { return AllBlack(sway().Screenshot("HEADLESS-1")); }))
         << "the first output never turned black";
     return saver;
@@ -54,7 +55,9 @@ class SaverOnSway : public SwayTest {
 
 TEST_F(SaverOnSway, CoversEveryOutputWithThePictureOnTheFirstAndAKeyEndsIt) {
   ASSERT_TRUE(sway().AddOutput()) << "sway did not add the second output";
-  RunningProgram saver = StartSaver();
+  // DISPLAY names an X display as well, as under XWayland: the saver shows on Wayland all the
+  // same.
+  RunningProgram saver = StartSaver({{"DISPLAY", ":97"}});
   EXPECT_TRUE(PollUntil([&] { return ShowsAPicture(); }))
       << "no picture appeared at (192, 144) of the first output";
   EXPECT_TRUE(AllBlack(sway().Screenshot("HEADLESS-2"))) << "the second output is not black";
