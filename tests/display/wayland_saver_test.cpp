@@ -3,6 +3,10 @@
 // goes away, and swayidle starting it.
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
 #include "display/module_pictures.h"
 #include "display/program_on_display.h"
 #include "display/screen_checks.h"
@@ -13,6 +17,24 @@ namespace {
 
 constexpr POINT kPictureAt{192, 144};  // a 640 × 480 picture centred on 1024 × 768
 constexpr XArea kFirstOutput{0, 0, kSwayFirstWidth, kSwayFirstHeight};
+
+// The first and the last pixel that is not black along the shot's middle row, then along its
+// middle column. The output's last column and row are left aside: at a fractional scale sway
+// 1.7 leaves whatever was there in the last one a surface of the output's size half covers.
+std::array<int, 4> LitThroughTheMiddle(const RgbImage& shot) {
+  std::array<int, 4> extent{-1, -1, -1, -1};
+  for (int x = 0; x < shot.width - 1; ++x) {
+    if (shot.At(x, shot.height / 2) == kBlack) continue;
+    if (extent[0] < 0) extent[0] = x;
+    extent[1] = x;
+  }
+  for (int y = 0; y < shot.height - 1; ++y) {
+    if (shot.At(shot.width / 2, y) == kBlack) continue;
+    if (extent[2] < 0) extent[2] = y;
+    extent[3] = y;
+  }
+  return extent;
+}
 
 class SaverOnSway : public SwayTest {
  protected:
@@ -66,8 +88,8 @@ TEST_F(SaverOnSway, CoversEveryOutputWithThePictureOnTheFirstAndAKeyEndsIt) {
 }
 
 // The screen keeps the size it started with; each change of the outputs shows at once: a new
-// output black to its edges, the picture pixel for pixel on an output scaled to 2, and centred
-// again on an output that grew.
+// output black to its edges, the picture pixel for pixel on an output scaled to 2, centred again
+// on an output that grew, and at its whole size once the scale is 1.5.
 TEST_F(SaverOnSway, FollowsTheOutputsAsTheyAreAddedScaledAndResized) {
   RunningProgram saver = StartSaver();
   ASSERT_TRUE(PollUntil([&] { return ShowsAPicture(); }));
@@ -82,6 +104,18 @@ TEST_F(SaverOnSway, FollowsTheOutputsAsTheyAreAddedScaledAndResized) {
     return ShowsAnyPicture(sway().Screenshot("HEADLESS-1"), pictures_, POINT{320, 272},
                            XArea{0, 0, 1280, 1024});
   })) << "the picture is not centred on the first output grown to 1280 × 1024";
+  // sway tells its clients 2 for a scale of 1.5 and draws what they give at 1.5, a pixel more
+  // or less each way.
+  sway().Swaymsg({"output", "HEADLESS-1", "scale", "1.5"});
+  std::array<int, 4> extent{};
+  EXPECT_TRUE(PollUntil([&] {
+    extent = LitThroughTheMiddle(sway().Screenshot("HEADLESS-1"));
+    const std::array<int, 4> picture{320, 320 + 639, 272, 272 + 479};
+    return std::equal(extent.begin(), extent.end(), picture.begin(),
+                      [](int shown, int expected) { return std::abs(shown - expected) <= 1; });
+  })) << "at scale 1.5 the middle row is lit from "
+      << extent[0] << " to " << extent[1] << " and the middle column from " << extent[2] << " to "
+      << extent[3] << ", not as the picture at (320, 272)";
   PressKey("space");
   ExpectEndsWith(saver, 0);
 }
