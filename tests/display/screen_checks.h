@@ -16,7 +16,8 @@ constexpr RgbColor kBlack{0, 0, 0};
 
 int Distance(RgbColor a, RgbColor b);
 
-// Whether the shot is all black, within `area` when one is given (sampled every 4 pixels).
+// Whether the shot is all black, within `area` when one is given (sampled every 4 pixels and
+// along its last row and column).
 bool AllBlack(const RgbImage& shot, std::optional<XArea> area = std::nullopt);
 
 // Every picture is shown through the first one's colours: each pixel takes the nearest of them.

@@ -61,6 +61,19 @@ RgbImage HeadlessDialogAtScaleTwo() {
   return Cropped(screen, AreaOffDesktop(screen));
 }
 
+// A compositor that goes away ends the dialog as it ends the saver, not as a dialog closed.
+TEST_F(DialogOnSway, TheCompositorGoneEndsItWithStatusTwo) {
+  RunningProgram dialog = Start({"/c"});
+  ASSERT_TRUE(DialogShows(sway())) << "the dialog never showed in the middle of the output";
+  sway().Kill();
+  const std::optional<RunResult> ended = dialog.WaitFor(kProgramEndLimit);
+  ASSERT_TRUE(ended) << "the dialog did not end when sway went away";
+  EXPECT_EQ(ended->status, 2) << *ended;
+  EXPECT_NE(ended->err.find("the Wayland display \"" + sway().socket() + "\" has gone away\n"),
+            std::string::npos)
+      << *ended;
+}
+
 // On an output of scale 2 the screen is the output's pixels and the dialog is drawn at the
 // look's scale 2, shown pixel for pixel: twice as wide as at scale 1, with its text in the font
 // of twice the size, as the headless host draws it, rather than doubled by the compositor.

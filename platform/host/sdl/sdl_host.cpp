@@ -1,12 +1,17 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include <wayland-client.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/program_name.h"
 #include "host/desktop_viewer.h"
+#include "host/display_lost.h"
 #include "host/monotonic_clock.h"
 #include "host/pending_events.h"
 #include "host/sdl/sdl_keys.h"
@@ -84,6 +89,24 @@ void Show(View& view, const std::vector<SDL_Rect>& sent) {
   }
   SDL_RenderCopy(target.renderer.get(), target.texture.get(), nullptr, nullptr);
   SDL_RenderPresent(target.renderer.get());
+}
+
+// SDL's Wayland driver tells of a compositor that has gone with a quit event, as if the user had
+// asked the program to end: it ends as for any display lost instead.
+void EndIfWaylandGone(const ViewSet& views) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (views.Views().empty()) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(views.Views().front()->window.get(), &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_WAYLAND || wl_display_get_error(info.info.wl.display) == 0) {
+    return;
+  }
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  EndForLostDisplay("Wayland", name != nullptr && *name != '\0' ? name : "wayland-0");
+#else
+  (void)views;
+#endif
 }
 
 }  // namespace
@@ -250,6 +273,7 @@ void SdlHost::Translate(const SDL_Event& event) {
       TranslateWindowEvent(event.window);
       break;
     case SDL_QUIT:
+      EndIfWaylandGone(views_);
       Queue(HostEvent{.type = HostEvent::Type::Terminate, .signal = NotedTerminatingSignal()});
       break;
     default:

@@ -160,10 +160,8 @@ EdgeResult<std::unique_ptr<XkbX11Keyboard>> OpenKeyboard() {
   if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
     return std::unique_ptr<XkbX11Keyboard>();
   }
-  std::string error;
-  std::unique_ptr<XkbX11Keyboard> keyboard = XkbX11Keyboard::Connect(error);
-  if (!keyboard) return EdgeError{"display " + DisplayName(), "", error};
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  EdgeResult<std::unique_ptr<XkbX11Keyboard>> keyboard = XkbX11Keyboard::Connect();
+  if (keyboard) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   return keyboard;
 }
 

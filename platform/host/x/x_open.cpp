@@ -34,9 +34,8 @@ std::string Resources(const XDisplay& display) {
 EdgeResult<std::unique_ptr<Host>> HostOn(std::unique_ptr<XDisplay> display,
                                          std::unique_ptr<XViews> views, XArea size,
                                          std::optional<int> scale) {
-  std::string error;
   XKeyboard keyboard;
-  if (!keyboard.Load(*display, error)) return XHostError(error);
+  if (EdgeResult<void> loaded = keyboard.Load(*display); !loaded) return loaded.error();
   Surface screen(size.width, size.height, kBitsPerPixel);
   const int lookScale =
       scale.value_or(XDesktopScale(std::getenv("GDK_SCALE"), Resources(*display)));
