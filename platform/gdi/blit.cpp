@@ -40,7 +40,7 @@ using namespace win16;
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
             int sourceY, DWORD rop) {
   if (!UsesSource(rop)) return PatBlt(destination, x, y, width, height, rop);
-  const DeviceContext* to = FindDC(destination);
+  const DeviceContext* to = FindDrawableDC(destination);
   const DeviceContext* from = FindDC(source);
   if (to == nullptr || from == nullptr) return FALSE;
   if (width <= 0 || height <= 0) return TRUE;

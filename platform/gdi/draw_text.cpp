@@ -140,6 +140,7 @@ int DrawText(HDC dc, LPCSTR text, int length, RECT* rect, UINT format) {
   bool centred = (format & (DT_SINGLELINE | DT_VCENTER)) == (DT_SINGLELINE | DT_VCENTER);
   if (centred) top += (box.Height() - lineHeight) / 2;
 
+  if (FindDrawableDC(dc) == nullptr) return 0;
   DrawTarget target(*context);
   if ((format & DT_NOCLIP) == 0) target.Restrict(target.ToDevice(box));
   int y = top;

@@ -132,6 +132,12 @@ HBITMAP NewPendingBitmap(int width, int height, SurfaceContents contents, Pendin
   return AddGdiObject(GdiObject{Bitmap(width, height, bitsPerPixel, contents, std::move(pending))});
 }
 
+DeviceContext* FindDrawableDC(HDC dc) {
+  DeviceContext* context = FindDC(dc);
+  if (context == nullptr || context->kind == DcKind::Display) return context;
+  return FindGdiObject<Bitmap>(context->bitmap)->MakePixels() ? context : nullptr;
+}
+
 Surface& TargetSurface(const DeviceContext& dc) {
   if (dc.kind == DcKind::Display) return Ctx().host->Screen();
   return FindGdiObject<Bitmap>(dc.bitmap)->Pixels();

@@ -160,6 +160,10 @@ HBITMAP NewPendingBitmap(int width, int height, SurfaceContents contents, Pendin
 inline DeviceContext* FindDC(HDC dc) {
   return Gdi().contexts.Find(dc);
 }
+// The context, with the pixels it draws on and reads from made: a memory context's bitmap that
+// copies straight from its bits has none until something draws on it or reads it. Null for a
+// stale handle, and where there is no memory for the pixels, so that the call fails.
+DeviceContext* FindDrawableDC(HDC dc);
 
 // The surface a context draws on: the screen for a display context, the selected bitmap's
 // pixels for a memory context.

@@ -30,7 +30,7 @@ using namespace win16;
 // On a scaled display each of the icon's pixels is a square of the scale's size: an icon has
 // one size only.
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
-  const DeviceContext* context = FindDC(dc);
+  const DeviceContext* context = FindDrawableDC(dc);
   const IconImage* image = Gdi().icons.Find(icon);
   if (context == nullptr || image == nullptr) return FALSE;
   DrawTarget target(*context);

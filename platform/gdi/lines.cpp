@@ -64,7 +64,7 @@ DWORD MoveTo(HDC dc, int x, int y) {
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
-  DeviceContext* context = FindDC(dc);
+  DeviceContext* context = FindDrawableDC(dc);
   if (context == nullptr) return FALSE;
   POINT to{static_cast<SHORT>(x), static_cast<SHORT>(y)};
   if (const Pen* pen = FindGdiObject<Pen>(context->pen)) {
@@ -76,7 +76,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
-  const DeviceContext* context = FindDC(dc);
+  const DeviceContext* context = FindDrawableDC(dc);
   if (context == nullptr) return CLR_INVALID;
   DrawTarget target(*context);
   int deviceX = target.DeviceX(x);
@@ -88,7 +88,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
-  const DeviceContext* context = FindDC(dc);
+  const DeviceContext* context = FindDrawableDC(dc);
   if (context == nullptr) return CLR_INVALID;
   DrawTarget target(*context);
   int deviceX = target.DeviceX(x);

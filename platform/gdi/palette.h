@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "win16/gdi.h"
@@ -45,6 +46,15 @@ struct SystemPalette {
   // belong to the same announcement.
   bool announcing = false;
   std::uint32_t nextSerial = 2;
+  // The palette (and whether in the foreground) whose last realisation left every entry, claim
+  // and mapping as it found them. Realising it so again changes nothing, until something else
+  // changes the system palette, which clears this.
+  struct Settled {
+    HPALETTE palette = 0;
+    std::uint32_t serial = 0;
+    bool foreground = false;
+  };
+  std::optional<Settled> settled;
 };
 
 // The serial of the stock default palette; palettes made later count on from the system

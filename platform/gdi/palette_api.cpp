@@ -34,11 +34,16 @@ Realization RealizationFor(const DeviceContext& dc, HDC handle) {
                                                           : Realization::Background;
 }
 
-// Claims of palettes deleted since they were realised are given up.
+// Claims of palettes deleted since they were realised are given up. A palette's claims mostly
+// lie together, so the palette last found live is not looked up again.
 void ForgetDeletedPalettes(SystemPalette& system) {
-  ReleaseClaims(system, [](const PaletteClaim& claim) {
+  PaletteClaim live;
+  ReleaseClaims(system, [&](const PaletteClaim& claim) {
+    if (claim.palette == live.palette && claim.serial == live.serial) return false;
     const Palette* palette = FindGdiObject<Palette>(claim.palette);
-    return palette == nullptr || palette->serial != claim.serial;
+    if (palette == nullptr || palette->serial != claim.serial) return true;
+    live = claim;
+    return false;
   });
 }
 

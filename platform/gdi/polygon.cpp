@@ -50,7 +50,7 @@ void FillInside(DrawTarget& target, const std::vector<DevicePoint>& corners, DWO
 using namespace win16;
 
 BOOL Polygon(HDC dc, const POINT* points, int count) {
-  const DeviceContext* context = FindDC(dc);
+  const DeviceContext* context = FindDrawableDC(dc);
   if (context == nullptr || points == nullptr || count < 2) return FALSE;
   DrawTarget target(*context);
   const Brush* brush = FindGdiObject<Brush>(context->brush);

@@ -31,7 +31,7 @@ const Brush* SolidBrush(HBRUSH handle) {
 using namespace win16;
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-  const DeviceContext* context = FindDC(dc);
+  const DeviceContext* context = FindDrawableDC(dc);
   if (context == nullptr || rect == nullptr || FindGdiObject<Brush>(brush) == nullptr) return 0;
   if (const Brush* solid = SolidBrush(brush)) {
     DrawTarget target(*context);
@@ -42,7 +42,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
 }
 
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
-  const DeviceContext* context = FindDC(dc);
+  const DeviceContext* context = FindDrawableDC(dc);
   if (context == nullptr || rect == nullptr || FindGdiObject<Brush>(brush) == nullptr) return 0;
   Box box = Box::From(*rect);
   const Brush* solid = SolidBrush(brush);
@@ -54,14 +54,14 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
 }
 
 void InvertRect(HDC dc, const RECT* rect) {
-  const DeviceContext* context = FindDC(dc);
+  const DeviceContext* context = FindDrawableDC(dc);
   if (context == nullptr || rect == nullptr) return;
   DrawTarget target(*context);
   target.Fill(target.ToDevice(Box::From(*rect)), InvertMask(target.surface()), PixelOp::Xor);
 }
 
 void DrawFocusRect(HDC dc, const RECT* rect) {
-  const DeviceContext* context = FindDC(dc);
+  const DeviceContext* context = FindDrawableDC(dc);
   if (context == nullptr || rect == nullptr) return;
   Box box = Box::From(*rect);
   if (box.Empty()) return;
@@ -81,7 +81,7 @@ void DrawFocusRect(HDC dc, const RECT* rect) {
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-  const DeviceContext* context = FindDC(dc);
+  const DeviceContext* context = FindDrawableDC(dc);
   if (context == nullptr) return FALSE;
   Box box = Normalized(left, top, right, bottom);
   if (box.Empty()) return TRUE;
@@ -108,7 +108,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
-  const DeviceContext* context = FindDC(dc);
+  const DeviceContext* context = FindDrawableDC(dc);
   if (context == nullptr) return FALSE;
   Box box = Normalized(x, y, x + width, y + height);
   DrawTarget target(*context);

@@ -1,6 +1,7 @@
 #include "gdi/system_palette.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "gdi/color_match.h"
@@ -180,10 +181,17 @@ Palette DefaultPalette(const SystemPalette& system) {
 RealizeOutcome RealizeInto(SystemPalette& system, Palette& palette, HPALETTE handle,
                            Realization mode) {
   if (system.size == 0 || palette.entries.empty()) return {};
+  const bool foreground = mode == Realization::Foreground;
+  const auto& settled = system.settled;
+  if (settled && settled->palette == handle && settled->serial == palette.serial &&
+      settled->foreground == foreground) {
+    return {};
+  }
   const std::array<PALETTEENTRY, 256> before = system.entries;
+  const std::array<PaletteClaim, 256> claimsBefore = system.claims;
   PaletteClaim self{handle, palette.serial};
   ReleaseClaims(system, [&](const PaletteClaim& claim) {
-    return mode == Realization::Foreground || claim.serial == palette.serial;
+    return foreground || claim.serial == palette.serial;
   });
 
   std::vector<int> mapping(palette.entries.size(), kUnmapped);
@@ -199,6 +207,15 @@ RealizeOutcome RealizeInto(SystemPalette& system, Palette& palette, HPALETTE han
   }
   palette.mapping.assign(mapping.begin(), mapping.end());
   if (changed && !system.announcing) system.previous = before;
+  const bool claimsKept = std::equal(
+      claimsBefore.begin(), claimsBefore.end(), system.claims.begin(),
+      [](const auto& a, const auto& b) { return a.palette == b.palette && a.serial == b.serial; });
+  const bool entriesKept = std::memcmp(before.data(), system.entries.data(), sizeof before) == 0;
+  if (outcome.newlyMapped == 0 && claimsKept && entriesKept) {
+    system.settled = SystemPalette::Settled{handle, palette.serial, foreground};
+  } else {
+    system.settled.reset();
+  }
   return outcome;
 }
 

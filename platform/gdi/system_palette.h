@@ -40,7 +40,9 @@ std::vector<BYTE> CurrentMapping(const SystemPalette& system, const Palette& pal
 template <class Gone>
 void ReleaseClaims(SystemPalette& system, Gone gone) {
   for (PaletteClaim& claim : system.claims) {
-    if (claim.serial != 0 && gone(claim)) claim = PaletteClaim{};
+    if (claim.serial == 0 || !gone(claim)) continue;
+    claim = PaletteClaim{};
+    system.settled.reset();
   }
 }
 

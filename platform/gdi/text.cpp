@@ -79,7 +79,7 @@ int SetBkMode(HDC dc, int mode) {
 }
 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length) {
-  const DeviceContext* context = FindDC(dc);
+  const DeviceContext* context = FindDrawableDC(dc);
   if (context == nullptr) return FALSE;
   RenderedFont* font = SelectedFont(*context);
   if (font == nullptr) return FALSE;

@@ -150,6 +150,34 @@ TEST_F(PaletteRealize, ADeletedPalettesEntriesBecomeFree) {
   EXPECT_EQ(SystemEntry(10), (Rgb{9, 9, 9}));
 }
 
+// A palette realised again as it was changes nothing, until another palette takes entries or
+// one it gave way to goes.
+TEST_F(PaletteRealize, RealisedAgainAPaletteMapsAnewOnlyAfterAnotherChangedTheSystemPalette) {
+  HPALETTE full = MakePalette(DistinctColors(236));
+  HPALETTE late = MakePalette({RGB(9, 9, 9), RGB(200, 100, 9)});
+  EXPECT_EQ(Realize(late), 2);
+  Host().presented.clear();
+  EXPECT_EQ(Realize(late), 0);
+  EXPECT_TRUE(Host().presented.empty());
+  Realize(full);
+  Realize(late);
+  EXPECT_EQ(SystemEntry(11), (Rgb{200, 100, 9})) << "taken back from the full palette";
+  Realize(late);
+  Realize(MakePalette(DistinctColors(234, 88)), TRUE);
+  Realize(late);
+  Realize(MakePalette({RGB(1, 1, 1)}), TRUE);
+  EXPECT_EQ(SystemEntry(12), (Rgb{1, 1, 1})) << "in an entry taken back from the background one";
+
+  Realize(full);
+  EXPECT_EQ(Realize(late, TRUE), 2) << "to the nearest colours in use";
+  EXPECT_EQ(Realize(late, TRUE), 0);
+  SelectPalette(screen(), static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+  ASSERT_TRUE(DeleteObject(full));
+  EXPECT_EQ(Realize(late, TRUE), 2) << "into the entries the full palette freed";
+  EXPECT_EQ(Mapped(0), 10);
+  EXPECT_EQ(Mapped(1), 11);
+}
+
 TEST_F(PaletteRealize, ExplicitEntriesNameASystemEntryAndNoCollapseOnesTakeOneOfTheirOwn) {
   HPALETTE palette = MakePalette(std::vector<PALETTEENTRY>{
       {5, 0, 0, PC_EXPLICIT}, {0, 0, 0, PC_NOCOLLAPSE}, {0, 0, 0, 0}, {0, 0, 0, PC_RESERVED}});

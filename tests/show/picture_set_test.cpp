@@ -1,5 +1,8 @@
 // The picture set: what fills the slots and the shared palette, and what releasing deletes.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -180,6 +183,52 @@ TEST_F(PictureSetTest, AResourceThatCannotBeLockedLeavesTheSlotEmpty) {
   LoadPictureSet();
   EXPECT_EQ(FilledSlots(), std::vector<int>{0});
 }
+
+#ifndef BRINDLEMARK_ASAN  // whose allocator ends the program where memory runs out
+// Leaves this process no memory beyond what it holds now: large blocks come from pages of their
+// own, and none is kept at hand.
+void SpendAllMemory() {
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  malloc_trim(0);
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (64 << 10);
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+// Draws on the first picture selected into a memory context with no memory left for its
+// pixels: 0 when every drawing call fails and the picture still copies to the screen.
+int DrawOnThePictureWithNoMemory() {
+  HDC screen = GetDC(0);
+  HDC memory = CreateCompatibleDC(screen);
+  if (SelectObject(memory, PictureSlots[0].bitmap) == 0) return 3;
+  SpendAllMemory();
+  RECT box{0, 0, 8, 8};
+  const bool failed =
+      FillRect(memory, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))) == 0 &&
+      !PatBlt(memory, 0, 0, 8, 8, WHITENESS) && !LineTo(memory, 8, 8) &&
+      SetPixel(memory, 1, 1, RGB(1, 2, 3)) == CLR_INVALID &&
+      GetPixel(memory, 1, 1) == CLR_INVALID && !TextOut(memory, 0, 0, "a", 1) &&
+      !BitBlt(memory, 0, 0, 8, 8, screen, 0, 0, SRCCOPY);
+  const bool copied = BitBlt(screen, 0, 0, 640, 480, memory, 0, 0, SRCCOPY) != FALSE;
+  return failed && copied ? 0 : 4;
+}
+
+// A picture selected into a memory context has no pixels until something draws on it. With no
+// memory left for them, drawing there fails with the call's own answer.
+TEST_F(PictureSetTest, DrawingOnAPictureWithNoMemoryForItsPixelsFailsTheCall) {
+  EXPECT_EXIT(
+      {
+        Start({640, 480, 32}, "1");
+        LoadPictureSet();
+        std::_Exit(DrawOnThePictureWithNoMemory());
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
 }  // namespace win16

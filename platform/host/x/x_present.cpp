@@ -94,15 +94,25 @@ std::optional<std::pair<int, int>> LitColumns(const Surface& screen, const Pixel
   return std::pair{first, end - 1};
 }
 
-// The rows of `part` scanned for what is not black, grown into `box`.
+// The rows of `part` scanned for what is not black, grown into `box`: from the top and from the
+// bottom to the first lit row on each side, then the rows between them only while the box
+// leaves out some of `part`'s columns. A picture's rows are looked at twice, not once each.
 void GrowByLitRows(const Surface& screen, const PixelTable& table, const RECT& part,
                    std::optional<RECT>& box) {
-  for (int y = part.top; y < part.bottom; ++y) {
+  const auto grow = [&](int y) {
     const auto lit = LitColumns(screen, table, y, part.left, part.right);
-    if (!lit) continue;
+    if (!lit) return false;
     const RECT row{static_cast<SHORT>(lit->first), static_cast<SHORT>(y),
                    static_cast<SHORT>(lit->second + 1), static_cast<SHORT>(y + 1)};
     box = box ? BoundingBox(*box, row) : row;
+    return true;
+  };
+  int top = part.top;
+  while (top < part.bottom && !grow(top)) ++top;
+  int bottom = part.bottom - 1;
+  while (bottom > top && !grow(bottom)) --bottom;
+  for (int y = top + 1; y < bottom && (box->left > part.left || box->right < part.right); ++y) {
+    grow(y);
   }
 }
 
