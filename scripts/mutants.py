@@ -4,8 +4,9 @@
 Each mutant is one small change of one line (an operator swapped, a constant moved by one, a
 condition negated, a statement left out). Every mutant is built in a tree of its own, one per
 worker, incrementally, and the headless tests of the module run against it: a mutant that makes
-a test fail is killed, one that passes every test survives. Mutants that do not compile do not
-count. Survivors listed in tests/mutants-equivalent.txt change no behaviour (the file says why)
+a test fail is killed, one that passes every test survives. The tests that scripts/test.sh runs
+sanitized as well run so here too, in a sanitized tree of the worker's, once the plain ones
+pass. Mutants that do not compile do not count. Survivors listed in tests/mutants-equivalent.txt change no behaviour (the file says why)
 and leave the score.
 
 The mutants come from universalmutator's `mutate` when it is on PATH, else from the operators
@@ -35,6 +36,15 @@ TEST_PROGRAMS = ["tests_password", "tests_arrow", "tests_frame", "tests_show", "
 FIRST_PROGRAM = {"show": "tests_show", "frame": "tests_frame", "password": "tests_password",
                  "arrow": "tests_arrow", "examples/tessera": "tests_scenario"}
 BUILD_TARGETS = TEST_PROGRAMS + ["brindlemark", "tessera"]
+# The folders whose tests scripts/test.sh runs once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the code that reads outside input): a mutant there that reads or
+# writes past a block, which no plain test can see, is killed by that run as by the test command.
+SANITIZED_PROGRAM = {"show": "tests_show"}
+SANITIZER_ENV = {
+    "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0",
+    "LSAN_OPTIONS": f"suppressions={ROOT / 'tests' / 'lsan.supp'}:print_suppressions=0",
+    "UBSAN_OPTIONS": "halt_on_error=1:print_stacktrace=1",
+}
 # The commit whose tree is mutated and tested; None for the working tree as it is.
 REVISION = None
 
@@ -234,12 +244,18 @@ def run(command, cwd=None, timeout=None, env=None):
                           stderr=subprocess.STDOUT, text=True, errors="replace")
 
 
-class Worker:
-    """A copy of the tree with a build folder of its own."""
+def sanitized_program(path):
+    return next((p for f, p in SANITIZED_PROGRAM.items() if path.startswith(f + "/")), None)
 
-    def __init__(self, base, number):
+
+class Worker:
+    """A copy of the tree with a build folder of its own, and a sanitized one where needed."""
+
+    def __init__(self, base, number, sanitized=()):
         self.source = base / f"w{number}" / "src"
         self.build = base / f"w{number}" / "build"
+        self.sanitized_build = base / f"w{number}" / "asan"
+        self.sanitized = list(sanitized)  # the sanitized test programs this run needs
 
     def prepare(self):
         # Files the tree no longer has must not stay behind for the build to find.
@@ -272,27 +288,55 @@ class Worker:
         built = self.compile()
         if built.returncode != 0:
             sys.exit("the unchanged tree does not build:\n" + built.stdout[-4000:])
+        if self.sanitized:
+            self.prepare_sanitized()
 
-    def compile(self, targets=BUILD_TARGETS, jobs=1):
-        return run(["cmake", "--build", str(self.build), "--parallel", str(jobs), "--target"] +
-                   list(targets))
+    def prepare_sanitized(self):
+        # As scripts/configure_sanitized.sh builds it, without the fuzzers' instrumentation
+        # (only the tests run here) and unoptimised, which builds a mutant soonest.
+        if not (self.sanitized_build / "build.ninja").exists():
+            env = dict(os.environ, CC="clang-14", CXX="clang++-14")
+            configured = run(["cmake", "-S", str(self.source), "-B", str(self.sanitized_build),
+                              "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
+                              "-DCMAKE_CXX_FLAGS_DEBUG=-O0", "-DBRINDLEMARK_ASAN=ON",
+                              "-DBRINDLEMARK_BENCH=OFF"], env=env)
+            if configured.returncode != 0:
+                sys.exit("configuring a sanitized mutant tree failed:\n" + configured.stdout)
+        built = self.compile(self.sanitized, build=self.sanitized_build)
+        if built.returncode != 0:
+            sys.exit("the unchanged tree does not build sanitized:\n" + built.stdout[-4000:])
 
-    def tests_pass(self, programs=TEST_PROGRAMS, skip=None):
-        env = dict(os.environ, WIN16_DISPLAY="headless")
+    def compile(self, targets=BUILD_TARGETS, jobs=1, build=None):
+        return run(["cmake", "--build", str(build or self.build), "--parallel", str(jobs),
+                    "--target"] + list(targets))
+
+    def tests_pass(self, programs=TEST_PROGRAMS, skip=None, build=None, extra_env=None):
+        build = build or self.build
+        env = dict(os.environ, WIN16_DISPLAY="headless", **(extra_env or {}))
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
         for program in programs:
             if program == skip:
                 continue
             try:
-                result = run([str(self.build / "tests" / program), "--gtest_fail_fast",
+                result = run([str(build / "tests" / program), "--gtest_fail_fast",
                               "--gtest_brief=1", "--gtest_filter=-*LongTest.*"],
-                             cwd=self.build / "tests", timeout=TEST_TIMEOUT, env=env)
+                             cwd=build / "tests", timeout=TEST_TIMEOUT, env=env)
             except subprocess.TimeoutExpired:
                 return False
             if result.returncode != 0:
                 return False
         return True
+
+    def sanitized_verdict(self, mutant):
+        """The verdict of a mutant that passed the plain tests."""
+        program = sanitized_program(mutant.path)
+        if program is None:
+            return "survived"
+        if self.compile([program], build=self.sanitized_build).returncode != 0:
+            return "invalid"
+        passed = self.tests_pass([program], build=self.sanitized_build, extra_env=SANITIZER_ENV)
+        return "survived" if passed else "killed"
 
     def judge(self, mutant):
         """'killed', 'survived' or 'invalid' (does not build)."""
@@ -311,7 +355,9 @@ class Worker:
                 return "killed"
             if self.compile().returncode != 0:
                 return "invalid"
-            return "survived" if self.tests_pass(TEST_PROGRAMS, skip=first) else "killed"
+            if not self.tests_pass(TEST_PROGRAMS, skip=first):
+                return "killed"
+            return self.sanitized_verdict(mutant)
         finally:
             target.write_text(original)  # a new time: the next build takes it
 
@@ -356,11 +402,15 @@ def main():
     if options.again:
         print(f"{len(results)} keep their verdict from the last run; {len(todo)} to judge",
               flush=True)
-    workers = [Worker(base, n) for n in range(min(options.jobs, max(len(todo), 1)))]
+    sanitized = sorted({p for m in todo if (p := sanitized_program(m.path)) is not None})
+    workers = [Worker(base, n, sanitized) for n in range(min(options.jobs, max(len(todo), 1)))]
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
         list(pool.map(lambda w: w.prepare(), workers))
     if not workers[0].tests_pass():
         sys.exit("mutants: the tests fail on the unchanged tree")
+    if sanitized and not workers[0].tests_pass(sanitized, build=workers[0].sanitized_build,
+                                               extra_env=SANITIZER_ENV):
+        sys.exit("mutants: the sanitized tests fail on the unchanged tree")
 
     free = list(workers)
     lock = threading.Lock()

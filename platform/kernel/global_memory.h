@@ -40,6 +40,8 @@ class GlobalMemory {
   HGLOBAL AddResourceView(std::span<const BYTE> bytes);
   GlobalBlock* Find(HGLOBAL handle) const { return blocks_.Find(handle); }
   void Free(HGLOBAL handle);
+  // The blocks handed out and not yet freed.
+  std::size_t BlockCount() const { return blocks_.size(); }
 
   std::size_t BytesAvailableAt(const void* address) const;
 

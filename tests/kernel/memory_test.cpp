@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kernel/kernel_state.h"
 #include "kernel/memory_blocks.h"
 #include "support/platform_fixture.h"
 #include "win16/kernel.h"
@@ -13,6 +14,7 @@ namespace {
 using GlobalMemoryTest = PlatformTest;
 
 TEST_F(GlobalMemoryTest, MoveableBlocksCountLocks) {
+  const std::size_t blocks = Ctx().kernel->memory.BlockCount();
   HGLOBAL block = GlobalAlloc(GHND, 100);
   ASSERT_NE(block, 0);
   EXPECT_EQ(GlobalSize(block), 100u);
@@ -21,10 +23,12 @@ TEST_F(GlobalMemoryTest, MoveableBlocksCountLocks) {
   EXPECT_TRUE(std::all_of(bytes, bytes + 100, [](BYTE b) { return b == 0; }));
   EXPECT_EQ(GlobalLock(block), bytes);  // a block never moves
   EXPECT_EQ(GlobalFree(block), block) << "a locked block is not freed";
+  EXPECT_EQ(Ctx().kernel->memory.BlockCount(), blocks + 1);
   EXPECT_TRUE(GlobalUnlock(block)) << "still locked once";
   EXPECT_FALSE(GlobalUnlock(block));
   EXPECT_FALSE(GlobalUnlock(block)) << "unlocking an unlocked block changes nothing";
   EXPECT_EQ(GlobalFree(block), 0);
+  EXPECT_EQ(Ctx().kernel->memory.BlockCount(), blocks);
   EXPECT_EQ(GlobalLock(block), nullptr) << "a freed handle is refused";
   EXPECT_EQ(GlobalSize(block), 0u);
   EXPECT_EQ(GlobalFree(block), block);

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/kernel_state.h"
 #include "show/picture_decoding.h"
 #include "support/module_state.h"
+#include "support/palettes.h"
 
 namespace win16 {
 namespace {
@@ -135,11 +137,27 @@ TEST_F(DibPaletteTest, NoPaletteWithoutMemoryOrWhenRefused) {
   EXPECT_EQ(CreateDibPalette(dib.data()), 0);
 }
 
-// A block that ends before the colour table its header claims, or inside the header, or memory
-// that is no block at all: nothing is read past the end, and there is no palette or bitmap.
+// The palette record is temporary: made or refused, the palette leaves no global block behind.
+TEST_F(DibPaletteTest, ThePaletteRecordIsGivenBack) {
+  GlobalDib table(InfoDib(8, 0, 1024));
+  GlobalDib trueColour(InfoDib(24, 0));
+  const std::size_t blocks = Ctx().kernel->memory.BlockCount();
+  for (bool refused : {false, true}) {
+    if (refused) Ctx().faults.Inject(Fault::CreatePalette);
+    for (const BYTE* dib : {table.data(), trueColour.data()}) {
+      DeleteObject(CreateDibPalette(dib));
+      EXPECT_EQ(Ctx().kernel->memory.BlockCount(), blocks) << (refused ? "refused" : "made");
+    }
+  }
+}
+
+// A block that ends before the colour table its header claims, or inside the header (after or
+// before its colours-used field, or its size), or memory that is no block at all: nothing is
+// read past the end, and there is no palette or bitmap.
 TEST_F(DibPaletteTest, AShortBlockGivesNoPaletteAndNoBitmap) {
   const std::vector<BYTE> whole = InfoDib(8, 256, 1024 + 4);
-  for (std::size_t size : {std::size_t{40 + 1023}, std::size_t{39}, std::size_t{3}}) {
+  for (std::size_t size :
+       {std::size_t{40 + 1023}, std::size_t{39}, std::size_t{30}, std::size_t{3}}) {
     SCOPED_TRACE(size);
     GlobalDib shortBlock(std::vector<BYTE>(whole.begin(), whole.begin() + size));
     EXPECT_EQ(CreateDibPalette(shortBlock.data()), 0);
@@ -151,16 +169,56 @@ TEST_F(DibPaletteTest, AShortBlockGivesNoPaletteAndNoBitmap) {
   DeleteObject(palette);
 }
 
-// The header and the table together may take 65535 bytes, not one more.
+// The header and the table together may take 65535 bytes, not one more, for the palette and
+// for the bitmap.
 TEST_F(DibPaletteTest, HeaderAndTableFitInSixtyFourKilobytes) {
   for (DWORD extent : {DWORD{0xFFFF}, DWORD{0x10000}}) {
     std::vector<BYTE> dib = InfoDib(8, 256, 0x10000);
     const DWORD headerSize = extent - 256 * sizeof(RGBQUAD);
     std::memcpy(dib.data(), &headerSize, sizeof headerSize);
-    HPALETTE palette = CreateDibPalette(GlobalDib(dib).data());
+    GlobalDib block(dib);
+    HPALETTE palette = CreateDibPalette(block.data());
+    HBITMAP bitmap = CreateBitmapFromDib(block.data(), 0, DIB_RGB_COLORS);
     EXPECT_EQ(palette != 0, extent == 0xFFFF) << extent;
+    EXPECT_EQ(bitmap != 0, extent == 0xFFFF) << extent;
     DeleteObject(palette);
+    DeleteObject(bitmap);
   }
+}
+
+COLORREF PixelOf(HBITMAP bitmap) {
+  HDC memory = CreateCompatibleDC(0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  COLORREF color = GetPixel(memory, 0, 0);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  return color;
+}
+
+// On a 256-colour display whose free entries another palette holds: the palette given takes the
+// system palette for the conversion, so the picture keeps its exact colour; without one the
+// conversion leaves the other palette its entries.
+TEST_F(DibPaletteTest, TheConversionRealisesTheGivenPaletteInTheForeground) {
+  std::vector<BYTE> bytes = InfoDib(8, 1, 8);
+  const BYTE orange[] = {0x10, 0x80, 0xF0, 0};
+  std::memcpy(bytes.data() + 40, orange, 4);
+  GlobalDib dib(bytes);
+  HPALETTE other = FullPalette(7);
+  RealizeOnScreen(other, FALSE);
+
+  const std::vector<PALETTEENTRY> held = SystemPaletteNow();
+  DeleteObject(CreateBitmapFromDib(dib.data(), 0, DIB_RGB_COLORS));
+  HPALETTE third = FullPalette(9);
+  RealizeOnScreen(third, TRUE);
+  EXPECT_TRUE(SameEntries(SystemPaletteNow(), held)) << "a background palette found free entries";
+
+  HPALETTE own = CreateDibPalette(dib.data());
+  HBITMAP bitmap = CreateBitmapFromDib(dib.data(), own, DIB_RGB_COLORS);
+  EXPECT_EQ(PixelOf(bitmap), RGB(0xF0, 0x80, 0x10));
+  DeleteObject(bitmap);
+  DeleteObject(own);
+  DeleteObject(third);
+  DeleteObject(other);
 }
 
 TEST_F(DibPaletteTest, NoBitmapWithoutAScreenContext) {

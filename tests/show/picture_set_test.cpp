@@ -31,6 +31,22 @@ ModuleDefinition ModuleWith(const std::string& pictureCount, WORD missingPicture
   return module;
 }
 
+// The module with `total` pictures: the ten of its own, then copies of picture 209.
+ModuleDefinition ModuleWithPictures(const std::string& pictureCount, int total) {
+  ModuleDefinition module = ModuleWith(pictureCount);
+  std::vector<RawResource>& raw = module.resources.raw;
+  auto last = std::find_if(raw.begin(), raw.end(), [](const RawResource& resource) {
+    return resource.name.id == kFirstPictureId + 9;
+  });
+  const RawResource copied = *last;
+  for (int i = 10; i < total; ++i) {
+    RawResource copy = copied;
+    copy.name.id = static_cast<WORD>(kFirstPictureId + i);
+    raw.push_back(copy);
+  }
+  return module;
+}
+
 class PictureSetTest : public ModuleTest {
  protected:
   void Start(ScreenFormat screen, const std::string& count = "10", WORD missing = 0) {
@@ -119,6 +135,33 @@ TEST_F(PictureSetTest, AMissingPictureLeavesItsSlotEmpty) {
   LoadPictureSet();
   std::vector<int> expected = {0, 1, 2, 4, 5, 6, 7, 8, 9};
   EXPECT_EQ(FilledSlots(), expected);
+  EXPECT_EQ(PictureSlots[3].width, 0);
+  EXPECT_EQ(PictureSlots[3].height, 0);
+}
+
+// Without the first picture there is no palette: the others are converted without one.
+TEST_F(PictureSetTest, AMissingFirstPictureLeavesNoPalette) {
+  Start({640, 480, 8}, "10", kFirstPictureId);
+  const HPALETTE untouched = static_cast<HPALETTE>(0x1234);
+  HPALETTE palette = untouched;
+  EXPECT_EQ(LoadFirstPicture(InstanceHandle, kFirstPictureId, &palette), 0);
+  EXPECT_EQ(palette, untouched) << "not written for a picture that could not be read";
+  LoadPictureSet();
+  EXPECT_EQ(FilledSlots(), Range(1, 9));
+  EXPECT_EQ(ShowPalette, 0);
+}
+
+// A module with more pictures than slots: the twenty slots fill, and no more is made or deleted.
+TEST_F(PictureSetTest, MorePicturesThanSlotsFillEverySlotAndNoMore) {
+  Restart(PlatformSetup{.screen = {640, 480, 8}, .module = ModuleWithPictures("22", 22)});
+  InstanceHandle = platform().instance();
+  const std::size_t before = Ctx().gdi->objects.size();
+  EXPECT_EQ(UsablePictureCount(), 20);
+  LoadPictureSet();
+  EXPECT_EQ(FilledSlots(), Range(0, 19));
+  EXPECT_EQ(Ctx().gdi->objects.size(), before + 21) << "twenty bitmaps and the palette";
+  ReleasePictureSet();
+  EXPECT_EQ(Ctx().gdi->objects.size(), before);
 }
 
 TEST_F(PictureSetTest, TheCountComesFromTheStringTable) {
