@@ -4,9 +4,9 @@
 
 namespace win16 {
 
-void FillRow(Surface& surface, int x, int y, int count, DWORD value, PixelOp op) {
-  int size = surface.bytesPerPixel;
-  BYTE* start = surface.Row(y) + x * size;
+namespace {
+
+void FillRun(BYTE* start, int count, int size, DWORD value, PixelOp op) {
   if (op == PixelOp::Xor) {
     BYTE pattern[4];
     std::memcpy(pattern, &value, sizeof pattern);
@@ -26,6 +26,14 @@ void FillRow(Surface& surface, int x, int y, int count, DWORD value, PixelOp op)
     std::memcpy(start + filled, start, chunk);
     filled += chunk;
   }
+}
+
+}  // namespace
+
+void FillRow(Surface& surface, int x, int y, int count, DWORD value, PixelOp op) {
+  surface.ForEachBand(x, x + count, [&](int left, int right) {
+    FillRun(surface.At(left, y), right - left, surface.bytesPerPixel, value, op);
+  });
 }
 
 }  // namespace win16

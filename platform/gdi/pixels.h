@@ -11,14 +11,14 @@ namespace win16 {
 enum class PixelOp : BYTE { Copy, Xor };
 
 inline DWORD ReadPixel(const Surface& surface, int x, int y) {
-  const BYTE* pixel = surface.Row(y) + x * surface.bytesPerPixel;
+  const BYTE* pixel = surface.At(x, y);
   DWORD value = 0;
   std::memcpy(&value, pixel, surface.bytesPerPixel);
   return value;
 }
 
 inline void WritePixel(Surface& surface, int x, int y, DWORD value, PixelOp op) {
-  BYTE* pixel = surface.Row(y) + x * surface.bytesPerPixel;
+  BYTE* pixel = surface.At(x, y);
   if (op == PixelOp::Xor) value ^= ReadPixel(surface, x, y);
   std::memcpy(pixel, &value, surface.bytesPerPixel);
 }

@@ -202,13 +202,16 @@ EdgeResult<std::unique_ptr<Host>> OpenSdlHost(std::optional<ScreenFormat> format
                                       format->width, format->height, SDL_WINDOW_SHOWN));
     if (!window) return DisplayError("a window cannot be opened on it");
     return std::make_unique<SdlHost>(
-        std::move(*session), Surface(format->width, format->height, format->bitsPerPixel),
+        std::move(*session),
+        Surface(format->width, format->height, format->bitsPerPixel, SurfaceContents::Black,
+                SurfaceLayout::ColumnBands),
         ViewSet(WholeScreenView(std::move(window), format->width, format->height)),
         std::move(*keyboard));
   }
   EdgeResult<DesktopLayout> layout = ReadLayout();
   if (!layout) return layout.error();
-  Surface screen(layout->primary.w, layout->primary.h, kDefaultBitsPerPixel);
+  Surface screen(layout->primary.w, layout->primary.h, kDefaultBitsPerPixel, SurfaceContents::Black,
+                 SurfaceLayout::ColumnBands);
   return std::make_unique<SdlHost>(std::move(*session), std::move(screen),
                                    ViewSet(std::move(*layout)), std::move(*keyboard));
 }

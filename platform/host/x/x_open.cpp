@@ -18,7 +18,8 @@ EdgeResult<std::unique_ptr<Host>> HostOn(std::unique_ptr<XDisplay> display,
   std::string error;
   XKeyboard keyboard;
   if (!keyboard.Load(*display, error)) return XHostError(error);
-  Surface screen(size.width, size.height, kBitsPerPixel);
+  Surface screen(size.width, size.height, kBitsPerPixel, SurfaceContents::Black,
+                 SurfaceLayout::ColumnBands);
   return std::unique_ptr<Host>(std::make_unique<XHost>(std::move(display), std::move(views),
                                                        std::move(screen), std::move(keyboard)));
 }
