@@ -4,9 +4,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace win16 {
@@ -17,23 +19,6 @@ struct Mapping {
   std::uintptr_t end = 0;
   bool fileOnly = false;  // a file's pages, read only, with no page of the process's own
 };
-
-// The whole of /proc/self/smaps, read before anything is given back.
-std::vector<char> ReadSmaps() {
-  std::vector<char> text;
-  const int file = open("/proc/self/smaps", O_RDONLY | O_CLOEXEC);
-  if (file < 0) return text;
-  constexpr std::size_t kChunk = 64 * 1024;
-  for (;;) {
-    const std::size_t used = text.size();
-    text.resize(used + kChunk);
-    const ssize_t got = read(file, text.data() + used, kChunk);
-    text.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
-    if (got <= 0) break;
-  }
-  close(file);
-  return text;
-}
 
 std::string_view Field(std::string_view& line) {
   const std::size_t start = line.find_first_not_of(' ');
@@ -54,47 +39,94 @@ std::uintptr_t Hexadecimal(std::string_view digits) {
   return value;
 }
 
-// The mappings that hold only a file's pages.
-std::vector<Mapping> FileOnlyMappings(std::string_view smaps) {
-  std::vector<Mapping> found;
-  Mapping mapping;
-  auto keep = [&] {
-    if (mapping.fileOnly && mapping.end > mapping.start) found.push_back(mapping);
-  };
-  while (!smaps.empty()) {
-    const std::size_t newline = std::min(smaps.find('\n'), smaps.size());
-    std::string_view line = smaps.substr(0, newline);
-    smaps.remove_prefix(std::min(newline + 1, smaps.size()));
-    const std::string_view first = Field(line);
-    if (first == "Anonymous:") {
-      if (Field(line) != "0") mapping.fileOnly = false;
-      continue;
-    }
-    const std::size_t dash = first.find('-');
-    if (dash == std::string_view::npos || first.ends_with(':')) continue;
-    // A mapping's first line: "start-end perms offset device inode path".
-    keep();
-    const std::string_view permissions = Field(line);
-    Field(line);  // offset
-    Field(line);  // device
-    Field(line);  // inode
-    const std::string_view path = Field(line);
-    mapping.start = Hexadecimal(first.substr(0, dash));
-    mapping.end = Hexadecimal(first.substr(dash + 1));
-    mapping.fileOnly = path.starts_with('/') && permissions.size() == 4 && permissions[1] == '-' &&
-                       permissions[3] == 'p';
+// Reads the mappings of /proc/self/smaps a line at a time, through a buffer of one page:
+// the whole text would cost more memory than most of what it lets go.
+class MappingReader {
+ public:
+  MappingReader() : file_(open("/proc/self/smaps", O_RDONLY | O_CLOEXEC)) {}
+  ~MappingReader() {
+    if (file_ >= 0) close(file_);
   }
-  keep();
-  return found;
-}
+  MappingReader(const MappingReader&) = delete;
+  MappingReader& operator=(const MappingReader&) = delete;
+
+  // The mappings that hold only a file's pages.
+  std::vector<Mapping> FileOnly() {
+    std::vector<Mapping> found;
+    Mapping mapping;
+    auto keep = [&] {
+      if (mapping.fileOnly && mapping.end > mapping.start) found.push_back(mapping);
+    };
+    for (std::string_view line; NextLine(line);) {
+      const std::string_view first = Field(line);
+      if (first == "Anonymous:") {
+        if (Field(line) != "0") mapping.fileOnly = false;
+        continue;
+      }
+      const std::size_t dash = first.find('-');
+      if (dash == std::string_view::npos || first.ends_with(':')) continue;
+      // A mapping's first line: "start-end perms offset device inode path".
+      keep();
+      const std::string_view permissions = Field(line);
+      Field(line);  // offset
+      Field(line);  // device
+      Field(line);  // inode
+      const std::string_view path = Field(line);
+      mapping.start = Hexadecimal(first.substr(0, dash));
+      mapping.end = Hexadecimal(first.substr(dash + 1));
+      mapping.fileOnly = path.starts_with('/') && permissions.size() == 4 &&
+                         permissions[1] == '-' && permissions[3] == 'p';
+    }
+    keep();
+    return found;
+  }
+
+ private:
+  // The next line, without its end; false at the end of the file. Of a line longer than the
+  // buffer (a path of thousands of bytes) only the start comes, which holds every field read.
+  bool NextLine(std::string_view& line) {
+    for (;;) {
+      const std::string_view waiting(buffer_ + start_, end_ - start_);
+      const std::size_t newline = waiting.find('\n');
+      if (newline != std::string_view::npos) {
+        start_ += newline + 1;
+        if (std::exchange(skipping_, false)) continue;  // the rest of a line already cut
+        line = waiting.substr(0, newline);
+        return true;
+      }
+      if (waiting.size() == sizeof buffer_) {
+        start_ = end_ = 0;
+        if (std::exchange(skipping_, true)) continue;
+        line = waiting;  // read before the buffer fills again
+        return true;
+      }
+      std::memmove(buffer_, waiting.data(), waiting.size());
+      start_ = 0;
+      end_ = waiting.size();
+      const ssize_t got = file_ < 0 ? 0 : read(file_, buffer_ + end_, sizeof buffer_ - end_);
+      if (got <= 0) {
+        if (end_ == 0 || skipping_) return false;
+        line = std::string_view(buffer_, end_);
+        end_ = 0;
+        return true;
+      }
+      end_ += static_cast<std::size_t>(got);
+    }
+  }
+
+  int file_;
+  char buffer_[4096];
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+  bool skipping_ = false;  // the rest of a cut line
+};
 
 }  // namespace
 
 void GiveBackStartupPages() {
-  // Everything is read and parsed first, so that the code doing it is not brought back in
-  // after its pages went.
-  const std::vector<char> smaps = ReadSmaps();
-  for (const Mapping& mapping : FileOnlyMappings(std::string_view(smaps.data(), smaps.size()))) {
+  // Everything is read first, so that the code reading it is not brought back in after its
+  // pages went.
+  for (const Mapping& mapping : MappingReader().FileOnly()) {
     madvise(reinterpret_cast<void*>(mapping.start), mapping.end - mapping.start, MADV_DONTNEED);
   }
 }
