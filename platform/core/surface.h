@@ -22,10 +22,11 @@ enum class SurfaceContents : BYTE {
 
 enum class SurfaceLayout : BYTE {
   Rows,  // one row after another
-  // For a screen: columns in bands of 256 bytes or a little less, each band's rows one after
+  // For a screen: columns in bands of 512 bytes or a little less, each band's rows one after
   // another, so that an area of a given size lies on as few pages wherever it is on however
-  // wide a screen. A picture of 640 × 480 at 8 bits lies on some 120 pages, where rows one after
-  // another would take a page or two for each of its rows on a screen wider than 4096 pixels.
+  // wide a screen. A picture of 640 × 480 at 8 bits lies on 120 to 180 pages, where rows one
+  // after another would take a page or two for each of its rows on a screen 4096 pixels wide or
+  // more. Narrower bands would spare a few pages more but cost each drawing more pieces.
   ColumnBands,
 };
 
@@ -106,7 +107,7 @@ struct Surface {
   static int BandShift(int bytesPerPixel, SurfaceLayout layout) {
     constexpr int kOneBand = 30;  // wider than any surface
     if (layout == SurfaceLayout::Rows) return kOneBand;
-    return bytesPerPixel == 1 ? 8 : 6;
+    return bytesPerPixel == 1 ? 9 : 7;
   }
 };
 

@@ -30,9 +30,16 @@ void FillRun(BYTE* start, int count, int size, DWORD value, PixelOp op) {
 
 }  // namespace
 
-void FillRow(Surface& surface, int x, int y, int count, DWORD value, PixelOp op) {
-  surface.ForEachBand(x, x + count, [&](int left, int right) {
-    FillRun(surface.At(left, y), right - left, surface.bytesPerPixel, value, op);
+void FillBox(Surface& surface, const Box& box, DWORD value, PixelOp op) {
+  const int size = surface.bytesPerPixel;
+  surface.ForEachBand(box.left, box.right, [&](int left, int right) {
+    if ((right - left) * size == surface.pitch) {
+      FillRun(surface.At(left, box.top), (right - left) * box.Height(), size, value, op);
+      return;
+    }
+    for (int y = box.top; y < box.bottom; ++y) {
+      FillRun(surface.At(left, y), right - left, size, value, op);
+    }
   });
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/surface.h"
+#include "gdi/box.h"
 
 namespace win16 {
 
@@ -36,7 +37,7 @@ inline DWORD InvertMask(const Surface& surface) {
   }
 }
 
-// Sets `count` pixels of one row from x onwards.
-void FillRow(Surface& surface, int x, int y, int count, DWORD value, PixelOp op);
+// Sets every pixel of `box`: where it covers a band's whole width, the band's rows are one run.
+void FillBox(Surface& surface, const Box& box, DWORD value, PixelOp op);
 
 }  // namespace win16
