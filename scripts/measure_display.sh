@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures brindlemark's saver beside feh (Debian's image viewer) showing the same ten pictures
 # full screen in a random slideshow with the same delay, each on a private Xvfb, in one run at
-# 1024 × 768, 1920 × 1080, 3840 × 2160 and 7680 × 4320 (24 bits): idle CPU between pictures,
-# the CPU of one picture change, peak resident memory, the time from start to the first window
+# 1024 × 768, 1920 × 1080, 3840 × 2160 and 7680 × 4320 (24 bits): idle CPU between pictures
+# and the wake-ups then (every thread's context switches: a thread that wakes and waits again
+# makes one), the CPU of one picture change, peak resident memory, the time from start to the first window
 # on the screen (black, for the saver) and to the first picture. Then the peak resident memory
 # over a show long enough to show every picture (a picture a second for 40 s) beside
 # xscreensaver's slidescreen run as long on the same server. Then, at the first size, the
@@ -10,8 +11,8 @@
 # xscreensaver-data (slidescreen) are installed from Debian when missing. Where sway, wtype and
 # grim are installed, the same saver and dialog are measured on a headless sway of each size
 # too (its headless backend and pixman renderer, run as the user brindlemark-test when this
-# runs as root, as the tests do): idle CPU, the CPU of a picture change and peak memory, read
-# in the same windows of time after the start, since no picture is watched there.
+# runs as root, as the tests do): idle CPU and wake-ups, the CPU of a picture change and peak
+# memory, read in the same windows of time after the start, since no picture is watched there.
 # Screenshots go to the output directory (default build/measure). Run by hand:
 #   scripts/measure_display.sh [build directory] [output directory] [sizes...]
 set -euo pipefail
@@ -121,6 +122,9 @@ first_map_after() {
 # CPU time of process $1 in nanoseconds, from the scheduler's own account.
 cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
 peak_kb() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
+# How often the threads of process $1 have gone off the CPU so far: each wake-up of a thread
+# that then waits again is one switch.
+switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ {n += $2} END {print n}'; }
 # Sleeps until wall-clock millisecond $1.
 sleep_until() {
   local left=$(( $1 - $(now_ms) ))
@@ -129,13 +133,16 @@ sleep_until() {
 
 # The CPU of process $1 in two windows of time after wall-clock millisecond $2: idle over the
 # 5 s from $3 ms on, and one picture change in the rest up to 14.5 s. Sets idle (per cent of
-# one core) and change (ms of CPU, the idle share of its window taken off).
+# one core), wakes (the wake-ups in the idle window) and change (ms of CPU, the idle share of
+# its window taken off).
 measure_cpu_windows() {
-  local pid=$1 start=$2 idle_from=$3 before after changeAfter
+  local pid=$1 start=$2 idle_from=$3 before after changeAfter switchesBefore
   sleep_until $(( start + idle_from ))
   before=$(cpu_ns "$pid")
+  switchesBefore=$(switches "$pid")
   sleep_until $(( start + idle_from + 5000 ))
   after=$(cpu_ns "$pid")
+  wakes=$(( $(switches "$pid") - switchesBefore ))
   sleep_until $(( start + 14500 ))
   changeAfter=$(cpu_ns "$pid")
   idle=$(python3 -c "print(f'{100 * ($after - $before) / 5e9:.3f}')")
@@ -143,7 +150,7 @@ measure_cpu_windows() {
 }
 
 # Runs one slideshow, started by the command in "$@", and sets: first (ms to the first
-# picture), idle and change (as measure_cpu_windows), peak (kB).
+# picture), idle, wakes and change (as measure_cpu_windows), peak (kB).
 measure_show() {
   local start pid t1
   start=$(now_ms)
@@ -201,12 +208,12 @@ stop_sway() {
 # The saver on sway of size $1, timed from its start: the first picture comes about 1 s in, the
 # second $delay s after it. Idle from 3 s to 8 s, the change in the 6.5 s that follow.
 measure_sway_show() {
-  local start pid pressed status idle change
+  local start pid pressed status idle wakes change
   start=$(now_ms)
   "$program" /s &
   pid=$!
   measure_cpu_windows "$pid" "$start" 3000
-  sway_idle=$idle sway_change=$change
+  sway_idle=$idle sway_wakes=$wakes sway_change=$change
   sway_peak=$(peak_kb "$pid")
   grim -o HEADLESS-1 "$out/sway-saver-$1.png" || true
   # wtype's pause lets the saver take the keyboard wtype makes before the key comes.
@@ -220,9 +227,10 @@ measure_sway_show() {
   sway_exit="$sway_exit ms (status $status)"
 }
 
-# The idle configuration dialog on sway: its CPU over 6 s and peak memory; then Escape.
+# The idle configuration dialog on sway: its CPU and wake-ups over 6 s and peak memory; then
+# Escape.
 measure_sway_dialog() {
-  local pid before status
+  local pid before status switchesBefore
   "$program" /c &
   pid=$!
   for _ in $(seq 100); do
@@ -232,8 +240,10 @@ measure_sway_dialog() {
   sleep 0.5  # painted long since; the shot is for looking at
   grim -o HEADLESS-1 "$out/sway-configure.png" || true
   before=$(cpu_ns "$pid")
+  switchesBefore=$(switches "$pid")
   sleep 6
   sway_dialog_cpu=$(python3 -c "print(f'{100 * ($(cpu_ns "$pid") - $before) / 6e9:.3f}')")
+  sway_dialog_wakes=$(( $(switches "$pid") - switchesBefore ))
   sway_dialog_peak=$(peak_kb "$pid")
   wtype -s 300 -k Escape
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
@@ -267,9 +277,9 @@ try: print(f'{float(a) / float(b):.2f}x')
 except (ValueError, ZeroDivisionError): print('-')"; }
 
 report="$work/report"
-printf '%-10s %-12s %10s %10s %10s %10s %10s\n' size program "idle CPU" "change CPU" "peak RSS" \
-  "to black" "to picture" >"$report"
-printf '%-10s %-12s %10s %10s %10s %10s %10s\n' "" "" "%" ms kB ms ms >>"$report"
+printf '%-10s %-12s %10s %10s %10s %10s %10s %10s\n' size program "idle CPU" "idle wakes" \
+  "change CPU" "peak RSS" "to black" "to picture" >"$report"
+printf '%-10s %-12s %10s %10s %10s %10s %10s %10s\n' "" "" "%" "in 5 s" ms kB ms ms >>"$report"
 first_size=1
 for size in "${sizes[@]}"; do
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -wr 3>"$work/display" 2>/dev/null &
@@ -283,7 +293,7 @@ for size in "${sizes[@]}"; do
   measure_show feh -F -z -Y -D "$delay" "$work"/pictures/*.png
   feh_black=$(first_map_after "$feh_start")
   stop_watching
-  feh_first=$first feh_idle=$idle feh_change=$change feh_peak=$peak
+  feh_first=$first feh_idle=$idle feh_wakes=$wakes feh_change=$change feh_peak=$peak
   kill "$shown_pid"; wait "$shown_pid" 2>/dev/null || true
   wait_for_screen white "$(now_ms)" >/dev/null
 
@@ -303,12 +313,13 @@ for size in "${sizes[@]}"; do
   wait "$saver" && saver_status=0 || saver_status=$?
 
   {
-    printf '%-10s %-12s %10s %10s %10s %10s %10s\n' "$size" feh "$feh_idle" "$feh_change" \
-      "$feh_peak" "$feh_black" "$feh_first"
-    printf '%-10s %-12s %10s %10s %10s %10s %10s\n' "" brindlemark "$idle" "$change" "$peak" \
-      "$saver_black" "$first"
-    printf '%-10s %-12s %10s %10s %10s %10s %10s\n' "" ratio "$(ratio "$idle" "$feh_idle")" \
-      "$(ratio "$change" "$feh_change")" "$(ratio "$peak" "$feh_peak")" \
+    printf '%-10s %-12s %10s %10s %10s %10s %10s %10s\n' "$size" feh "$feh_idle" "$feh_wakes" \
+      "$feh_change" "$feh_peak" "$feh_black" "$feh_first"
+    printf '%-10s %-12s %10s %10s %10s %10s %10s %10s\n' "" brindlemark "$idle" "$wakes" \
+      "$change" "$peak" "$saver_black" "$first"
+    printf '%-10s %-12s %10s %10s %10s %10s %10s %10s\n' "" ratio "$(ratio "$idle" "$feh_idle")" \
+      "$(ratio "$wakes" "$feh_wakes")" "$(ratio "$change" "$feh_change")" \
+      "$(ratio "$peak" "$feh_peak")" \
       "$(ratio "$saver_black" "$feh_black")" "$(ratio "$first" "$feh_first")"
     echo "           key press to exit ${saver_exit} ms (status $saver_status)"
   } >>"$report"
@@ -317,9 +328,9 @@ for size in "${sizes[@]}"; do
   saver_long=$long_peak
   measure_long "$slidescreen" -root
   slide_long=$long_peak
-  printf '%-10s %-12s %43s %10s\n' "" "all shown" "brindlemark" "$saver_long" >>"$report"
-  printf '%-10s %-12s %43s %10s\n' "" "" "slidescreen" "$slide_long" >>"$report"
-  printf '%-10s %-12s %43s %10s\n' "" "" "ratio" "$(ratio "$saver_long" "$slide_long")" >>"$report"
+  printf '%-10s %-12s %54s %10s\n' "" "all shown" "brindlemark" "$saver_long" >>"$report"
+  printf '%-10s %-12s %54s %10s\n' "" "" "slidescreen" "$slide_long" >>"$report"
+  printf '%-10s %-12s %54s %10s\n' "" "" "ratio" "$(ratio "$saver_long" "$slide_long")" >>"$report"
 
   if [ -z "$(sway_missing)" ]; then
     saved_display=$DISPLAY
@@ -327,13 +338,13 @@ for size in "${sizes[@]}"; do
     start_sway "$size"
     measure_sway_show "$size"
     {
-      printf '%-10s %-12s %10s %10s %10s %10s %10s\n' "" "on sway" "$sway_idle" "$sway_change" \
-        "$sway_peak" - -
+      printf '%-10s %-12s %10s %10s %10s %10s %10s %10s\n' "" "on sway" "$sway_idle" \
+        "$sway_wakes" "$sway_change" "$sway_peak" - -
       echo "           on sway: key press to exit $sway_exit"
     } >>"$report"
     if [ "$first_size" = 1 ]; then
       measure_sway_dialog
-      echo "           configuration dialog on sway: idle ${sway_dialog_cpu} % CPU, peak ${sway_dialog_peak} kB (status $sway_dialog_status)" >>"$report"
+      echo "           configuration dialog on sway: idle ${sway_dialog_cpu} % CPU, ${sway_dialog_wakes} wake-ups, peak ${sway_dialog_peak} kB (status $sway_dialog_status)" >>"$report"
     fi
     stop_sway
     export DISPLAY=$saved_display
@@ -347,12 +358,14 @@ for size in "${sizes[@]}"; do
     sleep 0.5  # painted long since; the shot is for looking at
     xwd -root -silent | convert xwd:- "$out/configure.png"
     before=$(cpu_ns "$dialog")
+    switchesBefore=$(switches "$dialog")
     sleep 6
     dialog_cpu=$(python3 -c "print(f'{100 * ($(cpu_ns "$dialog") - $before) / 6e9:.3f}')")
+    dialog_wakes=$(( $(switches "$dialog") - switchesBefore ))
     dialog_peak=$(peak_kb "$dialog")
     xdotool key Escape
     wait "$dialog" && dialog_status=0 || dialog_status=$?
-    echo "           configuration dialog: idle ${dialog_cpu} % CPU, peak ${dialog_peak} kB (status $dialog_status after Escape)" >>"$report"
+    echo "           configuration dialog: idle ${dialog_cpu} % CPU, ${dialog_wakes} wake-ups, peak ${dialog_peak} kB (status $dialog_status after Escape)" >>"$report"
   fi
   kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true
   server=""

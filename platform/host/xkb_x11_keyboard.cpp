@@ -56,6 +56,10 @@ XkbModifierState StateOf(const ServerState& state) {
   };
 }
 
+EdgeError KeyboardError(std::string message) {
+  return EdgeError{"X keyboard", "", std::move(message)};
+}
+
 }  // namespace
 
 XkbX11Keyboard::XkbX11Keyboard(xcb_connection_t* connection, bool ownsConnection)
@@ -65,45 +69,40 @@ XkbX11Keyboard::~XkbX11Keyboard() {
   if (ownsConnection_) xcb_disconnect(connection_);
 }
 
-std::unique_ptr<XkbX11Keyboard> XkbX11Keyboard::Open(xcb_connection_t* connection,
-                                                     std::string& error) {
+EdgeResult<std::unique_ptr<XkbX11Keyboard>> XkbX11Keyboard::Open(xcb_connection_t* connection) {
   std::unique_ptr<XkbX11Keyboard> keyboard(new XkbX11Keyboard(connection, false));
-  if (!keyboard->Load(error)) return nullptr;
+  if (EdgeResult<void> loaded = keyboard->Load(); !loaded) return loaded.error();
   return keyboard;
 }
 
-std::unique_ptr<XkbX11Keyboard> XkbX11Keyboard::Connect(std::string& error) {
+EdgeResult<std::unique_ptr<XkbX11Keyboard>> XkbX11Keyboard::Connect() {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection) != 0) {
     xcb_disconnect(connection);
-    error = "cannot connect to the X server for its keyboard";
-    return nullptr;
+    return KeyboardError("cannot connect to the X server for its keyboard");
   }
   std::unique_ptr<XkbX11Keyboard> keyboard(new XkbX11Keyboard(connection, true));
-  if (!keyboard->Load(error)) return nullptr;
+  if (EdgeResult<void> loaded = keyboard->Load(); !loaded) return loaded.error();
   return keyboard;
 }
 
-bool XkbX11Keyboard::Load(std::string& error) {
+EdgeResult<void> XkbX11Keyboard::Load() {
   if (device_ < 0) {
     if (!xkb_x11_setup_xkb_extension(
             connection_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
             XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &firstEvent_, nullptr)) {
-      error = "the X server has no XKB extension";
-      return false;
+      return KeyboardError("the X server has no XKB extension");
     }
     device_ = xkb_x11_get_core_keyboard_device_id(connection_);
     if (device_ < 0) {
-      error = "the X server names no core keyboard";
-      return false;
+      return KeyboardError("the X server names no core keyboard");
     }
     SelectEvents(connection_, device_);
   }
   xkb_context* context = keys_.Context();
   if (context == nullptr || !keys_.UseKeymap(xkb_x11_keymap_new_from_device(
                                 context, connection_, device_, XKB_KEYMAP_COMPILE_NO_FLAGS))) {
-    error = "cannot read the X server's keymap";
-    return false;
+    return KeyboardError("cannot read the X server's keymap");
   }
   // The locks already on (Num Lock, a layout chosen) hold for the first keys.
   xcb_xkb_get_state_reply_t* state = xcb_xkb_get_state_reply(
@@ -113,19 +112,18 @@ bool XkbX11Keyboard::Load(std::string& error) {
     keys_.UpdateModifiers(StateOf(*state));
     std::free(state);
   }
-  return true;
+  return {};
 }
 
 bool XkbX11Keyboard::Follow(const xcb_generic_event_t& event) {
   if (device_ < 0 || (event.response_type & 0x7F) != firstEvent_) return false;
   const auto& head = reinterpret_cast<const XkbEventHead&>(event);
   if (head.deviceID != device_) return true;
-  std::string error;
   switch (head.xkbType) {
     case XCB_XKB_NEW_KEYBOARD_NOTIFY:
     case XCB_XKB_MAP_NOTIFY:
       // A keymap that cannot be read leaves the old one in use.
-      Load(error);
+      static_cast<void>(Load());
       break;
     case XCB_XKB_STATE_NOTIFY:
       keys_.UpdateModifiers(StateOf(reinterpret_cast<const xcb_xkb_state_notify_event_t&>(event)));

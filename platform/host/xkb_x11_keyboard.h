@@ -8,21 +8,20 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
+#include "core/edge_error.h"
 #include "host/xkb_keyboard.h"
 
 namespace win16 {
 
 class XkbX11Keyboard {
  public:
-  // The keyboard of the server at the other end of `connection`, which stays the caller's;
-  // null, with why in `error`, when the server has no XKB extension or its keymap cannot be
-  // read.
-  static std::unique_ptr<XkbX11Keyboard> Open(xcb_connection_t* connection, std::string& error);
+  // The keyboard of the server at the other end of `connection`, which stays the caller's; an
+  // error when the server has no XKB extension or its keymap cannot be read.
+  static EdgeResult<std::unique_ptr<XkbX11Keyboard>> Open(xcb_connection_t* connection);
   // The same on a connection of its own to DISPLAY, for a host whose key events come through
   // a library's connection (SDL's).
-  static std::unique_ptr<XkbX11Keyboard> Connect(std::string& error);
+  static EdgeResult<std::unique_ptr<XkbX11Keyboard>> Connect();
   ~XkbX11Keyboard();
   XkbX11Keyboard(const XkbX11Keyboard&) = delete;
   XkbX11Keyboard& operator=(const XkbX11Keyboard&) = delete;
@@ -42,7 +41,7 @@ class XkbX11Keyboard {
 
  private:
   XkbX11Keyboard(xcb_connection_t* connection, bool ownsConnection);
-  bool Load(std::string& error);
+  EdgeResult<void> Load();
 
   xcb_connection_t* connection_;
   bool ownsConnection_;

@@ -19,6 +19,7 @@ struct LockTestServer::Output {
   int index;
   LockTestOutput size;
   std::vector<wl_resource*> resources;
+  wl_global* global = nullptr;
 };
 
 struct LockTestServer::Surface {
@@ -277,7 +278,7 @@ LockTestServer::LockTestServer(std::vector<LockTestOutput> outputs, Offers offer
   for (const LockTestOutput& size : outputs) {
     auto output =
         std::make_unique<Output>(Output{this, static_cast<int>(outputs_.size()), size, {}});
-    wl_global_create(display_, &wl_output_interface, 3, output.get(), BindOutput);
+    output->global = wl_global_create(display_, &wl_output_interface, 3, output.get(), BindOutput);
     outputs_.push_back(std::move(output));
   }
 }
@@ -394,6 +395,12 @@ RgbImage LockTestServer::ToplevelFrame() const {
 
 bool LockTestServer::HasClient() const {
   return !wl_list_empty(wl_display_get_client_list(display_));
+}
+
+void LockTestServer::RemoveOutput(int output) {
+  wl_global_destroy(outputs_[output]->global);
+  outputs_[output]->global = nullptr;
+  wl_display_flush_clients(display_);
 }
 
 void LockTestServer::SendKey(std::uint32_t key, std::uint32_t state) {

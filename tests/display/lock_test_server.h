@@ -1,9 +1,9 @@
 // A small Wayland compositor on libwayland-server for the tests of the saver's side of
 // ext-session-lock-v1, which no compositor of Debian 12 offers: two outputs, a seat with a
-// keyboard (the "us" keymap) whose keys the test presses, shared memory, surfaces whose last
-// frame the test reads, and the session lock; or, in its place, only xdg-shell, as a
-// compositor that offers no way to hold the screen (GNOME, KDE). It runs in the test's own thread:
-// each Serve handles what the clients sent until a condition holds.
+// keyboard (the "us" keymap) whose keys the test presses, outputs it can take away, shared memory,
+// surfaces whose last frame the test reads, and the session lock; or, in its place, only xdg-shell,
+// as a compositor that offers no way to hold the screen (GNOME, KDE). It runs in the test's own
+// thread: each Serve handles what the clients sent until a condition holds.
 #pragma once
 
 #include <wayland-server.h>
@@ -55,6 +55,9 @@ class LockTestServer {
   bool HasKeyboard() const { return !keyboards_.empty(); }
   // Whether a client is connected.
   bool HasClient() const;
+
+  // Takes output `output` away, as when its monitor is unplugged; the others keep their indices.
+  void RemoveOutput(int output);
 
   // Presses and releases the key of this evdev code on the keyboard.
   void Tap(std::uint32_t key);

@@ -23,8 +23,16 @@ bool AllBlack(const RgbImage& shot, std::optional<XArea> area) {
       shot.width == 0) {
     return false;
   }
-  for (int y = within.y; y < within.y + within.height; y += 4) {
-    for (int x = within.x; x < within.x + within.width; x += 4) {
+  // Every fourth pixel each way, and the last row and column, where a stretched surface that
+  // falls short of the output's edge leaves the background showing.
+  const auto steps = [](int start, int length) {
+    std::vector<int> at;
+    for (int i = start; i < start + length; i += 4) at.push_back(i);
+    at.push_back(start + length - 1);
+    return at;
+  };
+  for (const int y : steps(within.y, within.height)) {
+    for (const int x : steps(within.x, within.width)) {
       if (shot.At(x, y) != kBlack) return false;
     }
   }
@@ -74,11 +82,11 @@ bool ShowsAnyPicture(const RgbImage& shot, const std::vector<Picture>& pictures,
   });
 }
 
-std::optional<RgbImage> PasswordDialogReference() {
+std::optional<RgbImage> PasswordDialogReference(int scale) {
   std::string error;
+  const std::string name = scale == 1 ? "lock_enter_password" : "lock_enter_password_scale2";
   std::optional<RgbImage> reference = ReadPng(
-      std::filesystem::path(BRINDLEMARK_SOURCE_DIR) / "tests/golden/lock_enter_password.png",
-      error);
+      std::filesystem::path(BRINDLEMARK_SOURCE_DIR) / "tests/golden" / (name + ".png"), error);
   EXPECT_TRUE(reference) << error;
   return reference;
 }

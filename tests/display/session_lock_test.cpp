@@ -1,10 +1,12 @@
 // The saver's side of ext-session-lock-v1, against the small compositor of lock_test_server.h:
 // the lock taken with one lock surface on every output, the password dialog on the first, the
-// session unlocked only after the right password, and left locked when the saver dies. Then a
+// session unlocked only after the right password, the screen moved to the next output when the
+// first goes, and the session left locked when the saver dies. Then a
 // compositor that offers neither lock: a fullscreen window, and no password-protected saver.
 #include <signal.h>
 
 #include "display/lock_test_server.h"
+#include "display/module_pictures.h"
 #include "display/program_on_display.h"
 #include "display/screen_checks.h"
 
@@ -67,6 +69,23 @@ TEST_F(SessionLock, OneLockSurfaceAnOutputTheDialogOnTheFirstAndTheRightPassword
   const std::optional<RunResult> ended = saver.WaitFor(kProgramEndLimit);
   ASSERT_TRUE(ended) << "the saver did not end";
   EXPECT_EQ(ended->status, 0) << *ended;
+}
+
+// The first output unplugged, the screen shows on the one left at once, centred and cut to it
+// (this compositor has no viewporter to scale it down), and the session stays locked.
+TEST_F(SessionLock, WhenTheFirstOutputGoesTheScreenShowsOnTheNext) {
+  RunningProgram saver = StartSaver();
+  server.RemoveOutput(0);
+  const std::vector<Picture> pictures = ModulePictures();
+  const POINT at{192 - (kFirst.width - kSecond.width) / 2,
+                 144 - (kFirst.height - kSecond.height) / 2};
+  EXPECT_TRUE(server.Serve([&] {
+    return ShowsAnyPicture(server.LockFrame(1), pictures, at,
+                           XArea{0, 0, kSecond.width, kSecond.height});
+  })) << "no picture at "
+      << at.x << ", " << at.y << " of the output left";
+  EXPECT_EQ(server.LockSurfacesPerOutput(), (std::vector<int>{0, 1}));
+  EXPECT_FALSE(server.unlocked());
 }
 
 TEST_F(SessionLock, ASaverThatDiesLeavesTheSessionLocked) {

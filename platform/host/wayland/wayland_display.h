@@ -28,6 +28,7 @@ struct WaylandOutput {
   std::uint32_t name = 0;  // the registry's name of the global
   int width = 0;           // the current mode, in pixels
   int height = 0;
+  int transform = WL_OUTPUT_TRANSFORM_NORMAL;  // a quarter turn or three swap width and height
   int scale = 1;
   bool done = false;
 };

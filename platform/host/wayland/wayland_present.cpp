@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 #include "core/screen_convert.h"
 #include "host/wayland/wayland_protocols.h"
@@ -62,15 +64,42 @@ int FreeBuffer(WaylandDisplay& display, WaylandView& view, const Surface& screen
   return -1;
 }
 
+// The view's size in its output's pixels.
+struct Pixels {
+  int width;
+  int height;
+  bool fractional;  // the compositor scales the output by a fraction of its own
+};
+
+// A compositor that scales an output by a fraction (sway's "scale 1.5") tells its clients the
+// next whole scale, and draws what they give at the fraction: a buffer at that whole scale
+// would be shrunk, pixels dropped. Where the view's size at the whole scale is not the output's
+// mode but has its shape, the mode is the view's true size in pixels, and the viewport fits a
+// buffer of that size to the view.
+Pixels PixelsOf(const WaylandView& view) {
+  const Pixels whole{view.width * view.scale, view.height * view.scale, false};
+  if (view.viewport == nullptr || view.output == nullptr) return whole;
+  int width = view.output->width;
+  int height = view.output->height;
+  if (view.output->transform & WL_OUTPUT_TRANSFORM_90) std::swap(width, height);
+  const std::int64_t shapeGap =
+      std::int64_t{width} * view.height - std::int64_t{height} * view.width;
+  const bool sameShape = std::abs(shapeGap) <= std::max(width, height);
+  if ((width == whole.width && height == whole.height) || !sameShape) return whole;
+  return Pixels{width, height, true};
+}
+
 }  // namespace
 
 WaylandLayout LayoutOf(const WaylandView& view, const Surface& screen) {
   WaylandLayout layout;
-  const int pixelWidth = view.width * view.scale;
-  const int pixelHeight = view.height * view.scale;
+  const Pixels pixels = PixelsOf(view);
+  const int pixelWidth = pixels.width;
+  const int pixelHeight = pixels.height;
   layout.bufferWidth = pixelWidth;
   layout.bufferHeight = pixelHeight;
-  layout.bufferScale = view.scale;
+  layout.bufferScale = pixels.fractional ? 1 : view.scale;
+  layout.stretched = pixels.fractional;
   const bool fits = screen.width <= pixelWidth && screen.height <= pixelHeight;
   if (!fits && view.viewport != nullptr && pixelWidth > 0 && pixelHeight > 0) {
     // The smallest buffer in the view's shape that holds the screen.
@@ -115,6 +144,8 @@ bool DrawScreen(WaylandDisplay& display, WaylandView& view, const Surface& scree
   wl_surface* surface = view.surface;
   wl_surface_set_buffer_scale(surface, layout.bufferScale);
   if (view.viewport != nullptr) {
+    const wl_fixed_t unset = wl_fixed_from_int(-1);
+    wp_viewport_set_source(view.viewport, unset, unset, unset, unset);
     if (layout.stretched) {
       wp_viewport_set_destination(view.viewport, view.width, view.height);
     } else {

@@ -1,9 +1,9 @@
 // Drawing the platform's screen into the view that shows it: the screen whole and centred in a
-// buffer of the output's pixels (the output's scale honoured, so nothing is blurred), black
-// round it. On an output smaller than the screen the buffer takes the screen's size in the
-// output's shape and the compositor scales it down to the view. Two buffers take turns; each
-// gets only what it misses, the compositor is told only what changed, and a new frame waits for
-// the compositor's frame callback.
+// buffer of the output's pixels (the output's scale honoured, a fractional one too, so nothing
+// is blurred), black round it. On an output smaller than the screen the buffer takes the screen's
+// size in the output's shape and the compositor scales it down to the view. Two buffers take turns;
+// each gets only what it misses, the compositor is told only what changed, and a new frame waits
+// for the compositor's frame callback.
 #pragma once
 
 #include "core/areas.h"

@@ -11,6 +11,11 @@ namespace {
 // How long the compositor may take to lock the session or size the surfaces at the start.
 constexpr DWORD kStartLimitMs = 5000;
 
+// The black buffer's side: its middle pixel is stretched over a view, so that a compositor that
+// reads a little past the source's edge still reads black (wlroots 0.15's pixman renderer takes
+// one column past a pixel stretched to a whole output, and showed the background there).
+constexpr int kBlackSide = 3;
+
 constexpr std::uint32_t kAllEdges =
     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
@@ -39,7 +44,8 @@ EdgeResult<std::unique_ptr<WaylandViews>> WaylandViews::Open(WaylandDisplay& dis
   }
   if (display.Outputs().empty()) return HoldError(display, "has no output");
   std::unique_ptr<WaylandViews> views(new WaylandViews(display, hold));
-  if (display.viewporter != nullptr) views->black_ = WaylandBuffer::Make(display.shm, 1, 1);
+  if (display.viewporter != nullptr)
+    views->black_ = WaylandBuffer::Make(display.shm, kBlackSide, kBlackSide);
   if (hold == WaylandHold::SessionLock) {
     static constexpr ext_session_lock_v1_listener kLockEvents{.locked = Locked,
                                                               .finished = Finished};
@@ -210,7 +216,9 @@ void WaylandViews::Configured(WaylandView& view, int width, int height) {
 void WaylandViews::ShowBlack(WaylandView& view) {
   view.showsScreen = false;
   if (view.viewport != nullptr && black_ != nullptr) {
+    const wl_fixed_t one = wl_fixed_from_int(1);
     wl_surface_set_buffer_scale(view.surface, 1);
+    wp_viewport_set_source(view.viewport, one, one, one, one);
     wp_viewport_set_destination(view.viewport, view.width, view.height);
     wl_surface_attach(view.surface, black_->buffer(), 0, 0);
   } else {

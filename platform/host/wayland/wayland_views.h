@@ -101,7 +101,7 @@ class WaylandViews {
   bool locked_ = false;
   bool lockFinished_ = false;
   zwlr_input_inhibitor_v1* inhibitor_ = nullptr;
-  std::unique_ptr<WaylandBuffer> black_;  // one black pixel that viewports stretch
+  std::unique_ptr<WaylandBuffer> black_;  // black pixels, the middle one stretched
   std::vector<std::unique_ptr<WaylandView>> views_;
 };
 

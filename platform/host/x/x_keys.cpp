@@ -2,9 +2,11 @@
 
 namespace win16 {
 
-bool XKeyboard::Load(const XDisplay& display, std::string& error) {
-  keyboard_ = XkbX11Keyboard::Open(display.connection(), error);
-  return keyboard_ != nullptr;
+EdgeResult<void> XKeyboard::Load(const XDisplay& display) {
+  EdgeResult<std::unique_ptr<XkbX11Keyboard>> keyboard = XkbX11Keyboard::Open(display.connection());
+  if (!keyboard) return keyboard.error();
+  keyboard_ = std::move(*keyboard);
+  return {};
 }
 
 // The server's state events come before the key events they apply to, so the state followed

@@ -5,7 +5,6 @@
 #include <xcb/xcb.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/host.h"
@@ -16,8 +15,8 @@ namespace win16 {
 
 class XKeyboard {
  public:
-  // Reads the server's keyboard; false, with why in `error`, when it cannot.
-  bool Load(const XDisplay& display, std::string& error);
+  // Reads the server's keyboard; an error when it cannot.
+  EdgeResult<void> Load(const XDisplay& display);
   // Takes the event when it is one of the keyboard's own (its keymap or state changed).
   bool Follow(const xcb_generic_event_t& event) { return keyboard_ && keyboard_->Follow(event); }
   // What a key press or release makes.
