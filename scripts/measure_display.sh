@@ -131,11 +131,28 @@ sleep_until() {
   [ "$left" -gt 0 ] && sleep "$(python3 -c "print($left / 1000)")" || true
 }
 
+# The CPU of process $1 in two windows of time after wall-clock millisecond $2: idle over the
+# 5 s from $3 ms on, and one picture change in the rest up to 14.5 s. Sets idle (per cent of
+# one core), wakes (the wake-ups in the idle window) and change (ms of CPU, the idle share of
+# its window taken off).
+measure_cpu_windows() {
+  local pid=$1 start=$2 idle_from=$3 before after changeAfter switchesBefore
+  sleep_until $(( start + idle_from ))
+  before=$(cpu_ns "$pid")
+  switchesBefore=$(switches "$pid")
+  sleep_until $(( start + idle_from + 5000 ))
+  after=$(cpu_ns "$pid")
+  wakes=$(( $(switches "$pid") - switchesBefore ))
+  sleep_until $(( start + 14500 ))
+  changeAfter=$(cpu_ns "$pid")
+  idle=$(python3 -c "print(f'{100 * ($after - $before) / 5e9:.3f}')")
+  change=$(python3 -c "print(f'{max(0, ($changeAfter - $after) - ($after - $before) * (9500 - $idle_from) / 5000) / 1e6:.2f}')")
+}
+
 # Runs one slideshow, started by the command in "$@", and sets: first (ms to the first
-# picture), idle (per cent of one core over 5 s between pictures), wakes (the wake-ups in those
-# 5 s), change (ms of CPU that one picture change takes, its share of idle taken off), peak (kB).
+# picture), idle, wakes and change (as measure_cpu_windows), peak (kB).
 measure_show() {
-  local start pid t1 before after changeAfter switchesBefore
+  local start pid t1
   start=$(now_ms)
   "$@" &
   pid=$!
@@ -143,16 +160,7 @@ measure_show() {
   t1=$(now_ms)  # the first picture; the next comes $delay s later
   # Idle from 1.5 s to 6.5 s after the first picture; the second comes at about 10 s (feh
   # counts its delay from before the first is on the screen), inside the 8 s that follow.
-  sleep_until $(( t1 + 1500 ))
-  before=$(cpu_ns "$pid")
-  switchesBefore=$(switches "$pid")
-  sleep_until $(( t1 + 6500 ))
-  after=$(cpu_ns "$pid")
-  wakes=$(( $(switches "$pid") - switchesBefore ))
-  idle=$(python3 -c "print(f'{100 * ($after - $before) / 5e9:.3f}')")
-  sleep_until $(( t1 + 14500 ))
-  changeAfter=$(cpu_ns "$pid")
-  change=$(python3 -c "print(f'{max(0, ($changeAfter - $after) - ($after - $before) * 8 / 5) / 1e6:.2f}')")
+  measure_cpu_windows "$pid" "$t1" 1500
   peak=$(peak_kb "$pid")
   shown_pid=$pid
 }
@@ -200,20 +208,12 @@ stop_sway() {
 # The saver on sway of size $1, timed from its start: the first picture comes about 1 s in, the
 # second $delay s after it. Idle from 3 s to 8 s, the change in the 6.5 s that follow.
 measure_sway_show() {
-  local start pid before after changeAfter pressed status switchesBefore
+  local start pid pressed status idle wakes change
   start=$(now_ms)
   "$program" /s &
   pid=$!
-  sleep_until $(( start + 3000 ))
-  before=$(cpu_ns "$pid")
-  switchesBefore=$(switches "$pid")
-  sleep_until $(( start + 8000 ))
-  after=$(cpu_ns "$pid")
-  sway_wakes=$(( $(switches "$pid") - switchesBefore ))
-  sway_idle=$(python3 -c "print(f'{100 * ($after - $before) / 5e9:.3f}')")
-  sleep_until $(( start + 14500 ))
-  changeAfter=$(cpu_ns "$pid")
-  sway_change=$(python3 -c "print(f'{max(0, ($changeAfter - $after) - ($after - $before) * 6.5 / 5) / 1e6:.2f}')")
+  measure_cpu_windows "$pid" "$start" 3000
+  sway_idle=$idle sway_wakes=$wakes sway_change=$change
   sway_peak=$(peak_kb "$pid")
   grim -o HEADLESS-1 "$out/sway-saver-$1.png" || true
   # wtype's pause lets the saver take the keyboard wtype makes before the key comes.

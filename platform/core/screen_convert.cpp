@@ -18,13 +18,15 @@ DwordTable PaletteTable(const Surface& screen, const PixelPacking& packing) {
 void ConvertIndexedArea(const Surface& screen, const RECT& area, const DwordTable& table,
                         BYTE* target, std::ptrdiff_t targetPitch, CpuPath path) {
   if (area.right <= area.left || area.bottom <= area.top) return;
-  const RowBlock block{screen.Row(area.top) + area.left,
-                       screen.pitch,
-                       target,
-                       targetPitch,
-                       area.bottom - area.top,
-                       static_cast<std::size_t>(area.right - area.left)};
-  LookupDwords(block, table, path);
+  screen.ForEachBand(area.left, area.right, [&](int left, int right) {
+    const RowBlock block{screen.At(left, area.top),
+                         screen.pitch,
+                         target + (left - area.left) * sizeof(DWORD),
+                         targetPitch,
+                         area.bottom - area.top,
+                         static_cast<std::size_t>(right - left)};
+    LookupDwords(block, table, path);
+  });
 }
 
 }  // namespace win16

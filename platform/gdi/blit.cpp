@@ -1,4 +1,5 @@
 // Block transfers between contexts: memory to screen, screen to memory, and within either.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -7,6 +8,21 @@
 namespace win16 {
 namespace {
 
+// Each row a run at a time, a run lying in one band of both surfaces.
+void CopyRows(Surface& destination, const Box& part, const Surface& source, int sourceX,
+              int sourceY) {
+  const int size = destination.bytesPerPixel;
+  for (int row = 0; row < part.Height(); ++row) {
+    for (int x = part.left, from = sourceX; x < part.right;) {
+      const int run = std::min({part.right - x, destination.RunAt(x), source.RunAt(from)});
+      std::memcpy(destination.At(x, part.top + row), source.At(from, sourceY + row),
+                  static_cast<std::size_t>(run) * size);
+      x += run;
+      from += run;
+    }
+  }
+}
+
 bool UsesSource(DWORD rop) {
   return rop == SRCCOPY;
 }
@@ -14,21 +30,8 @@ bool UsesSource(DWORD rop) {
 // The pixels of `box` copied out of `surface`, for a copy whose source and destination overlap.
 Surface CopyOut(const Surface& surface, const Box& box) {
   Surface copy(box.Width(), box.Height(), surface.bitsPerPixel);
-  for (int row = 0; row < box.Height(); ++row) {
-    std::memcpy(copy.Row(row), surface.Row(box.top + row) + box.left * surface.bytesPerPixel,
-                copy.pitch);
-  }
+  CopyRows(copy, Box{0, 0, box.Width(), box.Height()}, surface, box.left, box.top);
   return copy;
-}
-
-void CopyRows(Surface& destination, const Box& part, const Surface& source, int sourceX,
-              int sourceY) {
-  int size = destination.bytesPerPixel;
-  for (int row = 0; row < part.Height(); ++row) {
-    std::memcpy(destination.Row(part.top + row) + part.left * size,
-                source.Row(sourceY + row) + sourceX * size,
-                static_cast<std::size_t>(part.Width()) * size);
-  }
 }
 
 }  // namespace

@@ -190,13 +190,12 @@ void DecodeIndexedPart(const DibFormat& format, std::span<const BYTE> bits,
   const auto rowBytes = static_cast<std::ptrdiff_t>(format.RowBytes());
   const bool topDown = format.order == RowOrder::TopDown;
   const int firstRow = topDown ? source.y : format.size.height - 1 - source.y;
-  const RowBlock block{bits.data() + firstRow * rowBytes + source.x,
-                       topDown ? rowBytes : -rowBytes,
-                       target.Row(part.top) + part.left * target.bytesPerPixel,
-                       target.pitch,
-                       part.Height(),
-                       static_cast<std::size_t>(part.Width())};
-  IndexRowWriter(pixels, target.bytesPerPixel).Write(block);
+  const IndexRowWriter writer(pixels, target.bytesPerPixel);
+  target.ForEachBand(part.left, part.right, [&](int left, int right) {
+    writer.Write(RowBlock{bits.data() + firstRow * rowBytes + source.x + (left - part.left),
+                          topDown ? rowBytes : -rowBytes, target.At(left, part.top), target.pitch,
+                          part.Height(), static_cast<std::size_t>(right - left)});
+  });
 }
 
 SurfaceContents ContentsBeforeDecoding(const DibFormat& format, const DibSize& bitmap) {

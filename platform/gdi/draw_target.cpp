@@ -35,8 +35,7 @@ void DrawTarget::Blacken(const Box& part) {
   RecordDrawn();
   for (const RECT& lit : surface_.lit.TakeOut(part.ToRect())) {
     const Box box = Box::From(lit);
-    for (int y = box.top; y < box.bottom; ++y)
-      FillRow(surface_, box.left, y, box.Width(), 0, PixelOp::Copy);
+    FillBox(surface_, box, 0, PixelOp::Copy);
     changed_ = changed_.Union(box);
   }
 }
@@ -67,9 +66,7 @@ void DrawTarget::Fill(const Box& deviceBox, DWORD pixel, PixelOp op) {
       Blacken(part);
       continue;
     }
-    for (int y = part.top; y < part.bottom; ++y) {
-      FillRow(surface_, part.left, y, part.Width(), pixel, op);
-    }
+    FillBox(surface_, part, pixel, op);
     MarkChanged(part);
   }
 }

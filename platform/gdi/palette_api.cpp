@@ -138,8 +138,10 @@ int UpdateColors(HDC dc) {
   Surface& screen = target.surface();
   for (const Box& box : target.clip()) {
     for (int y = box.top; y < box.bottom; ++y) {
-      BYTE* row = screen.Row(y);
-      for (int x = box.left; x < box.right; ++x) row[x] = translation[row[x]];
+      screen.ForEachBand(box.left, box.right, [&](int left, int right) {
+        BYTE* run = screen.At(left, y);
+        for (int x = 0; x < right - left; ++x) run[x] = translation[run[x]];
+      });
     }
     target.MarkChanged(box);
   }

@@ -4,9 +4,9 @@
 
 namespace win16 {
 
-void FillRow(Surface& surface, int x, int y, int count, DWORD value, PixelOp op) {
-  int size = surface.bytesPerPixel;
-  BYTE* start = surface.Row(y) + x * size;
+namespace {
+
+void FillRun(BYTE* start, int count, int size, DWORD value, PixelOp op) {
   if (op == PixelOp::Xor) {
     BYTE pattern[4];
     std::memcpy(pattern, &value, sizeof pattern);
@@ -26,6 +26,21 @@ void FillRow(Surface& surface, int x, int y, int count, DWORD value, PixelOp op)
     std::memcpy(start + filled, start, chunk);
     filled += chunk;
   }
+}
+
+}  // namespace
+
+void FillBox(Surface& surface, const Box& box, DWORD value, PixelOp op) {
+  const int size = surface.bytesPerPixel;
+  surface.ForEachBand(box.left, box.right, [&](int left, int right) {
+    if ((right - left) * size == surface.pitch) {
+      FillRun(surface.At(left, box.top), (right - left) * box.Height(), size, value, op);
+      return;
+    }
+    for (int y = box.top; y < box.bottom; ++y) {
+      FillRun(surface.At(left, y), right - left, size, value, op);
+    }
+  });
 }
 
 }  // namespace win16

@@ -5,20 +5,21 @@
 #include <cstring>
 
 #include "core/surface.h"
+#include "gdi/box.h"
 
 namespace win16 {
 
 enum class PixelOp : BYTE { Copy, Xor };
 
 inline DWORD ReadPixel(const Surface& surface, int x, int y) {
-  const BYTE* pixel = surface.Row(y) + x * surface.bytesPerPixel;
+  const BYTE* pixel = surface.At(x, y);
   DWORD value = 0;
   std::memcpy(&value, pixel, surface.bytesPerPixel);
   return value;
 }
 
 inline void WritePixel(Surface& surface, int x, int y, DWORD value, PixelOp op) {
-  BYTE* pixel = surface.Row(y) + x * surface.bytesPerPixel;
+  BYTE* pixel = surface.At(x, y);
   if (op == PixelOp::Xor) value ^= ReadPixel(surface, x, y);
   std::memcpy(pixel, &value, surface.bytesPerPixel);
 }
@@ -36,7 +37,7 @@ inline DWORD InvertMask(const Surface& surface) {
   }
 }
 
-// Sets `count` pixels of one row from x onwards.
-void FillRow(Surface& surface, int x, int y, int count, DWORD value, PixelOp op);
+// Sets every pixel of `box`: where it covers a band's whole width, the band's rows are one run.
+void FillBox(Surface& surface, const Box& box, DWORD value, PixelOp op);
 
 }  // namespace win16

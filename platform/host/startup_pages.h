@@ -7,7 +7,8 @@ namespace win16 {
 
 // Gives back every page of a file the process maps that holds nothing of its own (mapped read
 // only and never copied on write): what is read again comes in afresh from the file, as the
-// system may fetch it anyway. Written pages and anonymous memory are left alone.
+// system may fetch it anyway. Written pages and anonymous memory are left alone. The program calls
+// it as it starts, for what loading the libraries touched, and again once the screen shows.
 void GiveBackStartupPages();
 
 }  // namespace win16

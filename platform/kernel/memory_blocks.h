@@ -17,9 +17,9 @@ std::size_t BytesAvailableAt(const void* address);
 // and that stay mapped while the program runs, so that a reader may keep a view of them.
 bool InEmbeddedFiles(std::span<const BYTE> bytes);
 
-// Gives back the pages that lie wholly inside `bytes`, bytes in the embedded files: they come in
-// afresh from the program's file when next read, so bytes read now and then need not stay
-// resident in between.
+// Gives back the pages of the embedded files once `bytes`, bytes in them, have been read: they
+// come in afresh from the program's file when next read, so bytes read now and then need not
+// stay resident in between.
 void GiveBackEmbeddedPages(std::span<const BYTE> bytes);
 
 }  // namespace win16

@@ -25,16 +25,12 @@ extern "C" const BYTE __stop_win16_resources[] __attribute__((weak));
 // The embedded files are pages of the program's file that nothing ever writes. When a
 // resource from them is freed for the first time, their pages are given back, so pictures read
 // once at start do not stay resident; what is read again comes in afresh from the file and
-// then stays, as a resource used over and over should. The whole section goes, since reading
-// one file brings in pages of its neighbours too. Bytes that lie anywhere else (a test's own
-// resources) are left alone.
+// then stays, as a resource used over and over should. Bytes that lie anywhere else (a test's
+// own resources) are left alone.
 void GiveBackEmbeddedFilePages(ResourceEntry& entry) {
   if (entry.pagesGivenBack || !InEmbeddedFiles(entry.raw->bytes)) return;
   entry.pagesGivenBack = true;
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto first = reinterpret_cast<std::uintptr_t>(__start_win16_resources) & ~(page - 1);
-  const auto last = reinterpret_cast<std::uintptr_t>(__stop_win16_resources) & ~(page - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  GiveBackEmbeddedPages(entry.raw->bytes);
 }
 
 KernelState& Kernel() {
@@ -86,9 +82,12 @@ bool InEmbeddedFiles(std::span<const BYTE> bytes) {
 
 void GiveBackEmbeddedPages(std::span<const BYTE> bytes) {
   if (!InEmbeddedFiles(bytes)) return;
+  // The whole section goes but for its last page, which the read-only data after it shares:
+  // the system maps the pages around each one read, so reading one file brings in pages of its
+  // neighbours too.
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto first = (reinterpret_cast<std::uintptr_t>(bytes.data()) + page - 1) & ~(page - 1);
-  const auto last = (reinterpret_cast<std::uintptr_t>(bytes.data()) + bytes.size()) & ~(page - 1);
+  const auto first = reinterpret_cast<std::uintptr_t>(__start_win16_resources) & ~(page - 1);
+  const auto last = reinterpret_cast<std::uintptr_t>(__stop_win16_resources) & ~(page - 1);
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 

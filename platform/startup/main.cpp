@@ -23,6 +23,7 @@
 #include "host/backends.h"
 #include "host/headless/script.h"
 #include "host/program_folder.h"
+#include "host/startup_pages.h"
 #include "startup/instance_lock.h"
 #include "startup/module_info.h"
 #include "startup/options.h"
@@ -213,6 +214,8 @@ int main(int argc, char** argv) {
   // Large blocks (pictures, bitmaps, global memory) get pages of their own that go back to
   // the system when freed, rather than staying in the heap once the pictures are made.
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+  // Loading the libraries read far more of their files than the run needs again.
+  GiveBackStartupPages();
   std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "";
   EdgeResult<StartupRequest> parsed =
       ParseArguments(std::vector<std::string>(argv + 1, argv + argc), TheModule().settingOptions);

@@ -83,7 +83,7 @@ class SdlHostTest : public RealDisplayTest {
 
 void Fill(Surface& screen, RECT area, BYTE (*index)(int x, int y)) {
   for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) screen.Row(y)[x] = index(x, y);
+    for (int x = area.left; x < area.right; ++x) *screen.At(x, y) = index(x, y);
   }
 }
 
@@ -279,7 +279,7 @@ TEST_F(SdlHostTest, AScreenSizeRunsTheScreenInAWindowOfThatSize) {
   ASSERT_EQ(screen.bitsPerPixel, 24);
   for (int y = 0; y < 240; ++y) {
     for (int x = 0; x < 320; ++x) {
-      BYTE* pixel = screen.Row(y) + 3 * x;
+      BYTE* pixel = screen.At(x, y);
       pixel[0] = BYTE(x);
       pixel[1] = BYTE(y);
       pixel[2] = BYTE(x ^ y);

@@ -60,7 +60,7 @@ TEST_F(XHostTest, ShowsEveryPixelOfWhatChangedLitToItsEdgesAndBlackAround) {
   ASSERT_EQ(screen.bitsPerPixel, 8);
   for (int i = 1; i < 256; ++i) screen.palette[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i * 7), 0};
   for (int y = 0; y < screen.height; ++y) {
-    for (int x = 0; x < screen.width; ++x) screen.Row(y)[x] = BYTE(1 + (x + 3 * y) % 255);
+    for (int x = 0; x < screen.width; ++x) *screen.At(x, y) = BYTE(1 + (x + 3 * y) % 255);
   }
   screen.lit.Add(kWholeScreen);
   host->TopLevelWindowsChanged(
@@ -76,7 +76,7 @@ TEST_F(XHostTest, ShowsEveryPixelOfWhatChangedLitToItsEdgesAndBlackAround) {
   const POINT lit[] = {{0, 0},    {1023, 0}, {63, 10},    {64, 11},   {65, 12},    {959, 13},
                        {960, 14}, {0, 400},  {1023, 400}, {500, 767}, {1023, 767}, {128, 600}};
   for (const POINT& point : lit) {
-    screen.Row(point.y)[point.x] = 200;
+    *screen.At(point.x, point.y) = 200;
     screen.lit.Add(RECT{static_cast<SHORT>(point.x), static_cast<SHORT>(point.y),
                         static_cast<SHORT>(point.x + 1), static_cast<SHORT>(point.y + 1)});
   }

@@ -253,7 +253,7 @@ TEST_F(GdiIndexedDrawing, PlainColoursGoToTheNearestStaticColour) {
     Start(4, 4, c.bitsPerPixel);
     HDC screen = OpenScreen();
     EXPECT_EQ(SetPixel(screen, 1, 1, c.asked), c.shown);
-    EXPECT_EQ(Screen().Row(1)[1], c.index) << c.bitsPerPixel << " bits, " << std::hex << c.asked;
+    EXPECT_EQ(*Screen().At(1, 1), c.index) << c.bitsPerPixel << " bits, " << std::hex << c.asked;
   }
 }
 

@@ -32,7 +32,7 @@ class PaletteRealize : public GdiFixture {
     RECT corner{0, 0, 1, 1};
     FillRect(screen_, &corner, brush);
     DeleteObject(brush);
-    return Screen().Row(0)[0];
+    return *Screen().At(0, 0);
   }
   Rgb SystemEntry(int index) {
     PALETTEENTRY entry{};
@@ -215,8 +215,8 @@ TEST_F(PaletteRealize, UpdateColorsRemapsTheVisiblePixelsToTheNewColours) {
   HBRUSH second = CreateSolidBrush(PALETTEINDEX(1));
   FillRect(screen(), &left, first);
   FillRect(screen(), &right, second);
-  ASSERT_EQ(Screen().Row(0)[0], 10);
-  ASSERT_EQ(Screen().Row(0)[4], 11);
+  ASSERT_EQ(*Screen().At(0, 0), 10);
+  ASSERT_EQ(*Screen().At(4, 0), 11);
 
   Realize(MakePalette({RGB(0, 0, 200), RGB(201, 0, 0)}));
   ASSERT_EQ(ScreenColor(0, 0), RGB(0, 0, 200)) << "entry 10 now shows the new palette's blue";
@@ -224,10 +224,10 @@ TEST_F(PaletteRealize, UpdateColorsRemapsTheVisiblePixelsToTheNewColours) {
   HDC part = OpenScreen({0, 0}, {RECT{0, 0, 8, 2}});
   Host().presented.clear();
   EXPECT_TRUE(UpdateColors(part));
-  EXPECT_EQ(Screen().Row(0)[0], 11) << "(200, 0, 0) is nearest (201, 0, 0)";
-  EXPECT_EQ(Screen().Row(1)[4], 250) << "(0, 200, 0) is nearest the static green";
-  EXPECT_EQ(Screen().Row(2)[0], 10) << "outside the visible area";
-  EXPECT_EQ(Screen().Row(3)[4], 11) << "outside the visible area";
+  EXPECT_EQ(*Screen().At(0, 0), 11) << "(200, 0, 0) is nearest (201, 0, 0)";
+  EXPECT_EQ(*Screen().At(4, 1), 250) << "(0, 200, 0) is nearest the static green";
+  EXPECT_EQ(*Screen().At(0, 2), 10) << "outside the visible area";
+  EXPECT_EQ(*Screen().At(4, 3), 11) << "outside the visible area";
   EXPECT_FALSE(Host().presented.empty());
   CloseDisplayDC(part);
   DeleteObject(first);

@@ -133,32 +133,42 @@ TEST_F(LookupKernels, ScalarLoopIsAPlainLookupAndEveryIndexIsReached) {
 
 // A host's present: one area of an indexed screen into a 32-bit image of the display's
 // packing, through the system palette; nothing outside the area is written.
+// The same across the bands a wide screen keeps its columns in.
 TEST_F(LookupKernels, AnAreaOfTheScreenGoesOutThroughThePalette) {
-  for (int bitsPerPixel : {4, 8}) {
-    Surface screen(41, 12, bitsPerPixel);
+  struct Case {
+    int bitsPerPixel;
+    SurfaceLayout layout;
+    int width;
+    RECT area;
+  };
+  for (const Case& c : {Case{4, SurfaceLayout::Rows, 41, {3, 2, 40, 11}},
+                        Case{8, SurfaceLayout::Rows, 41, {3, 2, 40, 11}},
+                        Case{8, SurfaceLayout::ColumnBands, 700, {250, 2, 530, 11}}}) {
+    Surface screen(c.width, 12, c.bitsPerPixel, SurfaceContents::Black, c.layout);
     for (int y = 0; y < screen.height; ++y) {
       for (int x = 0; x < screen.width; ++x)
-        screen.Row(y)[x] = indices_[(y * 41 + x) % indices_.size()] % (1 << bitsPerPixel);
+        *screen.At(x, y) = indices_[(y * 41 + x) % indices_.size()] % (1 << c.bitsPerPixel);
     }
     for (int i = 0; i < 256; ++i) {
       screen.palette[i] = RGBQUAD{BYTE(i * 3), BYTE(i * 5), BYTE(i * 7), 0};
     }
     const PixelPacking packing{0, 8, 16, 0xFF000000};
-    const RECT area{3, 2, 40, 11};
-    const int pitch = 50;
+    const RECT area = c.area;
+    const int pitch = c.width + 9;
     for (CpuPath path : SupportedCpuPaths()) {
       std::vector<DWORD> image(pitch * 12, 0xA5A5A5A5);
       ConvertIndexedArea(screen, area, PaletteTable(screen, packing),
-                         reinterpret_cast<BYTE*>(&image[2 * pitch + 3]), 4 * pitch, path);
+                         reinterpret_cast<BYTE*>(&image[area.top * pitch + area.left]), 4 * pitch,
+                         path);
       for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < pitch; ++x) {
           bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
-          const RGBQUAD color = inside ? screen.palette[screen.Row(y)[x]] : RGBQUAD{};
+          const RGBQUAD color = inside ? screen.palette[*screen.At(x, y)] : RGBQUAD{};
           DWORD expected = inside ? DWORD{color.rgbRed} | DWORD{color.rgbGreen} << 8 |
                                         DWORD{color.rgbBlue} << 16 | 0xFF000000
                                   : 0xA5A5A5A5;
-          ASSERT_EQ(image[y * pitch + x], expected)
-              << CpuPathName(path) << " at " << bitsPerPixel << " bits, (" << x << ", " << y << ")";
+          ASSERT_EQ(image[y * pitch + x], expected) << CpuPathName(path) << " at " << c.bitsPerPixel
+                                                    << " bits, (" << x << ", " << y << ")";
         }
       }
     }

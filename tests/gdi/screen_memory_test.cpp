@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/areas.h"
+#include "gdi/pixels.h"
 #include "gdi_fixture.h"
 #include "support/resident_pages.h"
 
@@ -15,9 +17,27 @@ namespace {
 
 TEST(ScreenMemory, ALargeScreenStartsWithNoPagesOfItsOwn) {
   Surface screen(3840, 2160, 8);
-  EXPECT_EQ(ResidentPages(screen, 0, screen.height), 0);
+  EXPECT_EQ(ResidentPages(screen), 0);
   EXPECT_TRUE(std::all_of(screen.pixels.begin(), screen.pixels.end(),
                           [](BYTE pixel) { return pixel == 0; }));
+}
+
+// A screen keeps its columns in bands, so a picture in its middle lies on little more pages
+// than its bytes fill however wide the screen: rows one after another would take a page or two
+// for each of its rows on a wide one.
+TEST(ScreenMemory, APicturesAreaTakesFewPagesOnAnyScreenWidth) {
+  for (int bitsPerPixel : {8, 32}) {
+    for (auto [width, height] : {std::pair{1024, 768}, {1920, 1080}, {3840, 2160}, {7680, 4320}}) {
+      Surface screen(width, height, bitsPerPixel, SurfaceContents::Black,
+                     SurfaceLayout::ColumnBands);
+      const int left = (width - 640) / 2, top = (height - 480) / 2;
+      FillBox(screen, Box{left, top, left + 640, top + 480}, 0x01010101, PixelOp::Copy);
+      const int filled = 640 * 480 * screen.bytesPerPixel / 4096;
+      EXPECT_LE(ResidentPages(screen), filled * 5 / 2)
+          << width << "x" << height << " at " << bitsPerPixel << " bits";
+      EXPECT_EQ(screen.ColorAt(left + 639, top + 479).rgbBlue, bitsPerPixel == 8 ? 0 : 1);
+    }
+  }
 }
 
 class BlackFills : public GdiFixture {

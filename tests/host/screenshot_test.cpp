@@ -14,9 +14,8 @@ void FillWithPattern(Surface& screen) {
     screen.palette[i] = RGBQUAD{BYTE(i * 7), BYTE(255 - i), BYTE(i * 13 + 5), 0};
   }
   for (int y = 0; y < screen.height; ++y) {
-    BYTE* row = screen.Row(y);
     for (int x = 0; x < screen.width; ++x) {
-      BYTE* pixel = row + x * screen.bytesPerPixel;
+      BYTE* pixel = screen.At(x, y);
       if (screen.Indexed()) {
         *pixel = BYTE((x + y * screen.width) % entries);
       } else {

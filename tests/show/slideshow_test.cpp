@@ -1,7 +1,10 @@
 // The slideshow window: when pictures come, where they are drawn, and the palette messages.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -16,8 +19,28 @@
 #include "user/message_observer.h"
 #include "user/user_state.h"
 
+// Where the program's embedded files lie, as the linker marks them.
+extern "C" const BYTE __start_win16_resources[] __attribute__((weak));
+extern "C" const BYTE __stop_win16_resources[] __attribute__((weak));
+
 namespace win16 {
 namespace {
+
+// The pages of the embedded files that the process has mapped, read from its page map; not
+// their last, which the data after them shares.
+int MappedEmbeddedPages() {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(__start_win16_resources) / page;
+  const auto end = reinterpret_cast<std::uintptr_t>(__stop_win16_resources) / page;
+  std::vector<std::uint64_t> entries(end - first);
+  const int map = open("/proc/self/pagemap", O_RDONLY);
+  const auto bytes = static_cast<ssize_t>(entries.size() * sizeof(std::uint64_t));
+  EXPECT_EQ(pread(map, entries.data(), bytes, static_cast<off_t>(first * sizeof(std::uint64_t))),
+            bytes);
+  close(map);
+  return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                        [](std::uint64_t entry) { return entry >> 63; }));
+}
 
 class SlideshowTest : public ModuleTest {
  protected:
@@ -51,6 +74,18 @@ TEST_F(SlideshowTest, PicturesAreCentredOnBlack) {
         << screen.width << "x" << screen.height;
     EXPECT_EQ(ClientRect.right, screen.width);
     EXPECT_EQ(ClientRect.bottom, screen.height);
+  }
+}
+
+// The system maps a file's pages in runs around each one read; none of them stays once the
+// picture is on the screen, whichever picture and wherever its bits lie.
+TEST_F(SlideshowTest, AShownPictureLeavesNoPageOfTheEmbeddedFilesMapped) {
+  ASSERT_NE(__start_win16_resources, nullptr);
+  Start({1024, 768, 8});
+  Run("wait 1000");
+  for (int shown = 1; shown <= 3; ++shown) {
+    Run("wait 60000");
+    EXPECT_EQ(MappedEmbeddedPages(), 0) << "after picture " << shown;
   }
 }
 

@@ -5,7 +5,7 @@
 
 namespace win16 {
 
-// The resident pages among those that hold rows `top` to `bottom` (exclusive).
-int ResidentPages(const Surface& surface, int top, int bottom);
+// The resident pages among those that hold the surface's pixels.
+int ResidentPages(const Surface& surface);
 
 }  // namespace win16

@@ -69,7 +69,7 @@ TEST_F(Painting, AWindowOverTheScreenFromTheStartSparesTheDesktopItsPaint) {
     return std::nullopt;
   });
   Pump();
-  EXPECT_EQ(ResidentPages(platform().screen(), 0, 1080), 0);
+  EXPECT_EQ(ResidentPages(platform().screen()), 0);
 }
 
 TEST_F(Painting, DrawingOnTheScreenBeforeTheQueueIsReadStays) {

@@ -47,7 +47,8 @@ std::unique_ptr<Host> MakeHeadlessHost(ScreenFormat format, DWORD startTicks, Sc
 
 HeadlessHost::HeadlessHost(ScreenFormat format, DWORD startTicks, Script script, AtScriptEnd atEnd,
                            int scale)
-    : screen_(format.width, format.height, format.bitsPerPixel),
+    : screen_(format.width, format.height, format.bitsPerPixel, SurfaceContents::Black,
+              SurfaceLayout::ColumnBands),
       now_(startTicks),
       commands_(std::make_move_iterator(script.commands.begin()),
                 std::make_move_iterator(script.commands.end())),

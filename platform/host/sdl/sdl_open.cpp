@@ -197,14 +197,17 @@ EdgeResult<std::unique_ptr<Host>> OpenSdlHost(std::optional<ScreenFormat> format
                                       format->width, format->height, SDL_WINDOW_SHOWN));
     if (!window) return DisplayError("a window cannot be opened on it");
     return std::make_unique<SdlHost>(
-        std::move(*session), Surface(format->width, format->height, format->bitsPerPixel),
+        std::move(*session),
+        Surface(format->width, format->height, format->bitsPerPixel, SurfaceContents::Black,
+                SurfaceLayout::ColumnBands),
         lookScale, ViewSet(WholeScreenView(std::move(window), format->width, format->height)),
         std::move(*keyboard));
   }
   EdgeResult<DesktopLayout> layout = ReadLayout();
   if (!layout) return layout.error();
   Surface screen(layout->primary.w * layout->pixelsPerPoint,
-                 layout->primary.h * layout->pixelsPerPoint, kDefaultBitsPerPixel);
+                 layout->primary.h * layout->pixelsPerPoint, kDefaultBitsPerPixel,
+                 SurfaceContents::Black, SurfaceLayout::ColumnBands);
   return std::make_unique<SdlHost>(std::move(*session), std::move(screen), lookScale,
                                    ViewSet(std::move(*layout)), std::move(*keyboard));
 }

@@ -53,13 +53,15 @@ void CopyRows(const CopyJob& job) {
   }
   const int sourceBytes = job.screen.bytesPerPixel;
   for (int row = 0; row < job.height; ++row) {
-    const BYTE* source = job.screen.Row(job.top + row) + job.left * sourceBytes;
     Uint8* target = job.target + row * job.targetPitch;
-    for (int column = 0; column < job.width; ++column, target += kBytes, source += sourceBytes) {
-      const Uint32 value =
-          job.screen.Indexed() ? lookup[*source] : job.pack(source[2], source[1], source[0]);
-      Store<kBytes>(target, value);
-    }
+    job.screen.ForEachBand(job.left, job.left + job.width, [&](int left, int right) {
+      const BYTE* source = job.screen.At(left, job.top + row);
+      for (int column = left; column < right; ++column, target += kBytes, source += sourceBytes) {
+        const Uint32 value =
+            job.screen.Indexed() ? lookup[*source] : job.pack(source[2], source[1], source[0]);
+        Store<kBytes>(target, value);
+      }
+    });
   }
 }
 

@@ -17,7 +17,8 @@ EdgeResult<std::unique_ptr<Host>> MakeWaylandSaverHost(std::optional<int> scale)
       WaylandViews::Open(**display, StrongestHold(**display));
   if (!views) return views.error();
   const WaylandOutput& first = *(*display)->Outputs().front();
-  Surface screen(first.width, first.height, kBitsPerPixel);
+  Surface screen(first.width, first.height, kBitsPerPixel, SurfaceContents::Black,
+                 SurfaceLayout::ColumnBands);
   return std::unique_ptr<Host>(std::make_unique<WaylandHost>(
       std::move(*display), std::move(*views), std::move(screen), scale.value_or(first.scale)));
 }

@@ -36,7 +36,8 @@ EdgeResult<std::unique_ptr<Host>> HostOn(std::unique_ptr<XDisplay> display,
                                          std::optional<int> scale) {
   XKeyboard keyboard;
   if (EdgeResult<void> loaded = keyboard.Load(*display); !loaded) return loaded.error();
-  Surface screen(size.width, size.height, kBitsPerPixel);
+  Surface screen(size.width, size.height, kBitsPerPixel, SurfaceContents::Black,
+                 SurfaceLayout::ColumnBands);
   const int lookScale =
       scale.value_or(XDesktopScale(std::getenv("GDK_SCALE"), Resources(*display)));
   return std::unique_ptr<Host>(std::make_unique<XHost>(

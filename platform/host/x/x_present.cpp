@@ -71,27 +71,58 @@ bool AllZero(const BYTE* bytes, int count) {
   return seen == 0;
 }
 
-// The columns [first, last] of row `y` inside [left, right) that are not black; nullopt for
-// none. Where zero is black, runs of zero go a cache line at a time from either end: a picture
-// in the middle of a wide screen leaves most of each row to skip.
-std::optional<std::pair<int, int>> LitColumns(const Surface& screen, const PixelTable& table, int y,
-                                              int left, int right) {
-  const BYTE* row = screen.Row(y);
+// The first column of row `y` in [left, right), a run of one band, that is not black; `right`
+// for none. Where zero is black, runs of zero go a cache line at a time: a picture in the
+// middle of a wide screen leaves most of each row to skip.
+int FirstLit(const Surface& screen, const PixelTable& table, int y, int left, int right) {
+  const BYTE* run = screen.At(left, y);
   const int bytes = screen.bytesPerPixel;
-  const bool zeroIsDark = !screen.Indexed() || table.dark[0];
   const int chunk = 64 / bytes;
-  int first = left;
-  while (zeroIsDark && first + chunk <= right && AllZero(row + first * bytes, chunk * bytes)) {
+  const bool zeroIsDark = !screen.Indexed() || table.dark[0];
+  int first = 0;
+  const int count = right - left;
+  while (zeroIsDark && first + chunk <= count && AllZero(run + first * bytes, chunk * bytes)) {
     first += chunk;
   }
-  while (first < right && IsDark(screen, table, row + first * bytes)) ++first;
-  if (first == right) return std::nullopt;
-  int end = right;
-  while (zeroIsDark && end - chunk > first && AllZero(row + (end - chunk) * bytes, chunk * bytes)) {
+  while (first < count && IsDark(screen, table, run + first * bytes)) ++first;
+  return left + first;
+}
+
+// The end of the last column of row `y` in [left, right), a run of one band, that is not
+// black; `left` for none.
+int LastLitEnd(const Surface& screen, const PixelTable& table, int y, int left, int right) {
+  const BYTE* run = screen.At(left, y);
+  const int bytes = screen.bytesPerPixel;
+  const int chunk = 64 / bytes;
+  const bool zeroIsDark = !screen.Indexed() || table.dark[0];
+  int end = right - left;
+  while (zeroIsDark && end - chunk >= 0 && AllZero(run + (end - chunk) * bytes, chunk * bytes)) {
     end -= chunk;
   }
-  while (IsDark(screen, table, row + (end - 1) * bytes)) --end;
-  return std::pair{first, end - 1};
+  while (end > 0 && IsDark(screen, table, run + (end - 1) * bytes)) --end;
+  return left + end;
+}
+
+// The columns [first, last] of row `y` inside [left, right) that are not black; nullopt for
+// none. The row is looked at a band at a time from either end.
+std::optional<std::pair<int, int>> LitColumns(const Surface& screen, const PixelTable& table, int y,
+                                              int left, int right) {
+  int first = left;
+  while (first < right) {
+    const int end = std::min(right, first + screen.RunAt(first));
+    const int lit = FirstLit(screen, table, y, first, end);
+    first = lit;
+    if (lit < end) break;
+  }
+  if (first == right) return std::nullopt;
+  int end = right;
+  for (;;) {
+    // The band that holds column end - 1, from `first` at most.
+    const int start = std::max(first, screen.BandStart(end - 1));
+    const int lit = LastLitEnd(screen, table, y, start, end);
+    if (lit > start) return std::pair{first, lit - 1};
+    end = start;
+  }
 }
 
 // The rows of `part` scanned for what is not black, grown into `box`: from the top and from the
@@ -153,11 +184,13 @@ void ConvertStrip(const Surface& screen, const PixelTable& table, const RECT& st
   }
   const int bytes = screen.bytesPerPixel;
   for (int row = 0; row < strip.bottom - strip.top; ++row) {
-    const BYTE* source = screen.Row(strip.top + row) + strip.left * bytes;
     std::uint32_t* target = pixels + static_cast<std::size_t>(row) * width;
-    for (int column = 0; column < width; ++column, source += bytes) {
-      target[column] = table.Of(source);
-    }
+    screen.ForEachBand(strip.left, strip.right, [&](int left, int right) {
+      const BYTE* source = screen.At(left, strip.top + row);
+      for (int column = left; column < right; ++column, source += bytes) {
+        *target++ = table.Of(source);
+      }
+    });
   }
 }
 
@@ -328,9 +361,8 @@ void XPresenter::DrawScaled(const Surface& screen, const RECT& area, xcb_window_
       const auto [left, right] = sourceSpan(to.x - shown.x + column, screen.width, shown.width);
       unsigned red = 0, green = 0, blue = 0;
       for (int y = top; y < bottom; ++y) {
-        const BYTE* pixel = screen.Row(y) + left * screen.bytesPerPixel;
-        for (int x = left; x < right; ++x, pixel += screen.bytesPerPixel) {
-          const std::uint32_t value = table.Of(pixel);
+        for (int x = left; x < right; ++x) {
+          const std::uint32_t value = table.Of(screen.At(x, y));
           red += (value >> packing.redShift) & 0xFF;
           green += (value >> packing.greenShift) & 0xFF;
           blue += (value >> packing.blueShift) & 0xFF;
