@@ -90,7 +90,7 @@ TEST_F(XHostTest, ShowsEveryPixelOfWhatChangedLitToItsEdgesAndBlackAround) {
   // Lit rows between the first and the last that reach farther to either side.
   std::fill(screen.pixels.begin(), screen.pixels.end(), BYTE{0});
   for (const POINT& point : {POINT{500, 5}, POINT{501, 700}, POINT{2, 300}, POINT{1020, 301}}) {
-    screen.Row(point.y)[point.x] = 90;
+    *screen.At(point.x, point.y) = 90;
   }
   host->Present(kWholeScreen);
   EXPECT_TRUE(ScreenShows(*host));
