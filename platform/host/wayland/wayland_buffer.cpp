@@ -21,7 +21,7 @@ std::unique_ptr<WaylandBuffer> WaylandBuffer::Make(wl_shm* shm, int width, int h
   if (file < 0) return nullptr;
   void* pixels = MAP_FAILED;
   if (ftruncate(file, static_cast<off_t>(bytes)) == 0) {
-    pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+    pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, file, 0);
   }
   if (pixels == MAP_FAILED) {
     ::close(file);

@@ -1,7 +1,8 @@
 // A picture the compositor reads from shared memory: XRGB8888 pixels in a memory file of their
 // own, which the compositor holds while it shows them (busy until it releases the buffer). The
 // memory may be shaped anew into a smaller picture, so that one that changes its size within
-// it keeps its pages. A new file reads as zero, black, without a page of it touched.
+// it keeps its pages. A new file reads as zero, black; its pages are had at once, so that the
+// first picture drawn into it does not wait for them one by one.
 #pragma once
 
 #include <wayland-client.h>

@@ -216,6 +216,13 @@ int FreeLitBuffer(WaylandDisplay& display, WaylandView& view, const Surface& scr
     view.held[i] = pixels;
     view.stale[i].Clear();
     view.stale[i].Add(WholeScreen(screen));
+    // Its turn-taker is made beside it, so that the next change finds its memory ready.
+    auto& other = view.buffers[1 - i];
+    if (made && other == nullptr) {
+      other = WaylandBuffer::Make(display.shm, width, height);
+      view.held[1 - i] = pixels;
+      view.stale[1 - i] = view.stale[i];
+    }
     return i;
   }
   return -1;
