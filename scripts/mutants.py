@@ -199,6 +199,13 @@ def universal_mutants(path):
     return mutants
 
 
+def folder_exists(folder):
+    if REVISION is None:
+        return (ROOT / folder).is_dir()
+    kind = run(["git", "cat-file", "-t", f"{REVISION}:{folder}"], cwd=ROOT).stdout.strip()
+    return kind == "tree"
+
+
 def source_files(folders):
     command = ["git", "ls-files", "-co", "--exclude-standard"] if REVISION is None else \
         ["git", "ls-tree", "-r", "--name-only", REVISION]
@@ -330,9 +337,14 @@ def main():
     options = parser.parse_args()
 
     global REVISION
-    REVISION = options.revision
+    if options.revision is not None:
+        named = run(["git", "rev-parse", "--verify", "--quiet", options.revision + "^{commit}"],
+                    cwd=ROOT)
+        if named.returncode != 0:
+            sys.exit(f"mutants: no commit {options.revision}")
+        REVISION = named.stdout.strip()
     for folder in options.folders:
-        if not (ROOT / folder).is_dir():
+        if not folder_exists(folder):
             sys.exit(f"mutants: no folder {folder}")
     universal = shutil.which("mutate") is not None
     generate = universal_mutants if universal else own_mutants
@@ -345,7 +357,10 @@ def main():
             print(f"{m.path}:{m.line}: {m.before.strip()}  ->  {m.after.strip() or '(left out)'}")
         return 0
 
-    base = ROOT / "build" / "mutants"
+    # A commit's trees and verdicts are kept apart from the working tree's: a tree unpacked from
+    # git has its files dated at the commit, older than objects built from other sources, which
+    # an incremental build would then take for up to date.
+    base = ROOT / "build" / ("mutants" if REVISION is None else f"mutants-{REVISION[:12]}")
     base.mkdir(parents=True, exist_ok=True)
     verdicts_file = base / "verdicts.json"
     known = {}
