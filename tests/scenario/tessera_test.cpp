@@ -44,14 +44,21 @@ class TesseraTest : public ::testing::Test {
   ProcessRunner runner_;
 };
 
-TEST_F(TesseraTest, TheSpinControlChangesTheNumberWithinItsBoundsAndOkWritesIt) {
+// The number starts as the stored setting held to 1-99, the spin control and typing change it,
+// and OK writes it held to the same bounds.
+TEST_F(TesseraTest, TheNumberComesFromTheSettingOrTheSpinControlAndOkWritesItWithinItsBounds) {
   struct Case {
     const char* what;
-    const char* stored;  // Tenths before the dialog, none when empty
+    std::string stored;  // Tenths before the dialog, none when empty
     std::string steps;
     const char* written;
   };
   const Case cases[] = {
+      {"a stored number above 99", "500", "", "99"},
+      {"a stored text without a number keeps the default", "abc", "", "5"},
+      // Leading zeros make it octal: 40 bytes take "0...05" and cut the 7.
+      {"a stored text cut to the 39 characters its buffer holds", std::string(38, '0') + "57", "",
+       "5"},
       {"a click on the upper half", "", kOnUpperArrow + "click left\n", "6"},
       {"a click on the lower half", "", kOnLowerArrow + "click left\n", "4"},
       {"a right click, a page up", "", kOnUpperArrow + "click right\n", "15"},
@@ -64,11 +71,19 @@ TEST_F(TesseraTest, TheSpinControlChangesTheNumberWithinItsBoundsAndOkWritesIt) 
        "99"},
       {"Shift-click down jumps to 1", "42",
        kOnLowerArrow + "keydown SHIFT\nclick left\nkeyup SHIFT\n", "1"},
+      {"a right click on the lower half, a page down", "42", kOnLowerArrow + "click right\n", "32"},
+      {"Shift-right-click up takes the upper preset", "",
+       kOnUpperArrow + "keydown SHIFT\nclick right\nkeyup SHIFT\n", "50"},
+      {"Shift-right-click down takes the lower preset", "",
+       kOnLowerArrow + "keydown SHIFT\nclick right\nkeyup SHIFT\n", "10"},
+      {"a click with no number in the field starts from the setting", "42",
+       "type x\n" + kOnUpperArrow + "click left\n", "43"},
+      {"150 typed is held to 99", "", "type 150\n", "99"},
+      {"-5 typed is held to 1", "", "type -5\n", "1"},
   };
   for (const Case& c : cases) {
-    runner_.WriteProfile("control.ini",
-                         std::string("[ScreenSaver.Tessera]\n") +
-                             (*c.stored ? std::string("Tenths=") + c.stored + "\n" : ""));
+    runner_.WriteProfile("control.ini", "[ScreenSaver.Tessera]\n" +
+                                            (c.stored.empty() ? "" : "Tenths=" + c.stored + "\n"));
     const RunResult result = runner_.Run({"/c"}, "wait 10\n" + c.steps + "key RETURN\n", Tessera());
     EXPECT_EQ(result.status, 1) << c.what << "\n" << result;
     EXPECT_NE(Settings().find(std::string("Tenths=") + c.written + "\n"), std::string::npos)
@@ -96,6 +111,9 @@ TEST_F(TesseraTest, APasswordSetInTheDialogLocksTheShowInAnyLetterCase) {
   EXPECT_NE(Settings().find("Protected=1\n"), std::string::npos) << Settings();
   EXPECT_NE(Settings().find("Password="), std::string::npos) << Settings();
   EXPECT_EQ(Settings().find("Tiles"), std::string::npos) << "the password is stored encoded";
+  const RunResult reopened = runner_.Run({"/c"}, "wait 10\nkey RETURN\n", Tessera());
+  EXPECT_EQ(reopened.status, 1) << reopened;
+  EXPECT_NE(Settings().find("Protected=1\n"), std::string::npos) << "the box shows the flag stored";
 
   const RunResult wrong =
       runner_.Run({"/s"},
@@ -136,6 +154,30 @@ TEST_F(TesseraTest, TilesComeEveryTenthsUntilTheScreenIsFullThenStartAgain) {
   EXPECT_EQ(TilesShown(runner_.Shot("five.png")), 5);
   EXPECT_EQ(TilesShown(runner_.Shot("full.png")), 12);
   EXPECT_EQ(TilesShown(runner_.Shot("again.png")), 1);
+}
+
+// What the platform cannot make leaves out what needs it. The frame's help filter and the
+// configuration dialog take the first two procedure instances.
+TEST_F(TesseraTest, WhatCannotBeMadeLeavesOutWhatNeedsIt) {
+  struct Case {
+    const char* what;
+    const char* faults;
+    const char* mode;
+    std::string script;
+    int status;
+  };
+  const Case cases[] = {
+      {"no instance for the change-password dialog: Set Password opens nothing", "ProcInstance:2",
+       "/c", "wait 10\nmoveto 203\nclick left\nkey ESCAPE\n", 1},
+      {"no spin control class: no dialog", "RegisterClass", "/c", "wait 10\n", 1},
+      {"no timer: no show", "SetTimer", "/s", "wait 1000\n", 0},
+  };
+  for (const Case& c : cases) {
+    RunOptions options = Tessera();
+    options.environment.emplace_back("WIN16_FAULTS", c.faults);
+    const RunResult result = runner_.Run({c.mode}, c.script, options);
+    EXPECT_EQ(result.status, c.status) << c.what << "\n" << result;
+  }
 }
 
 // --tenths takes the stored pace's place for the run, and the file stays as it was.
