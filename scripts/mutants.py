@@ -19,6 +19,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -241,6 +242,21 @@ def run(command, cwd=None, timeout=None, env=None):
                           stderr=subprocess.STDOUT, text=True, errors="replace")
 
 
+def run_as_group(command, cwd, timeout, env):
+    """Runs `command` in a process group of its own, all of which a timeout kills: a saver that
+    a test program started and that hangs on the mutant must not spin on once its test ends."""
+    with subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True, errors="replace",
+                          start_new_session=True) as process:
+        try:
+            out, _ = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.communicate()
+            raise
+        return subprocess.CompletedProcess(command, process.returncode, out)
+
+
 class Worker:
     """A copy of the tree with a build folder of its own."""
 
@@ -292,9 +308,9 @@ class Worker:
             if program == skip:
                 continue
             try:
-                result = run([str(self.build / "tests" / program), "--gtest_fail_fast",
-                              "--gtest_brief=1", "--gtest_filter=-*LongTest.*"],
-                             cwd=self.build / "tests", timeout=TEST_TIMEOUT, env=env)
+                result = run_as_group([str(self.build / "tests" / program), "--gtest_fail_fast",
+                                       "--gtest_brief=1", "--gtest_filter=-*LongTest.*"],
+                                      cwd=self.build / "tests", timeout=TEST_TIMEOUT, env=env)
             except subprocess.TimeoutExpired:
                 return False
             if result.returncode != 0:
