@@ -207,6 +207,10 @@ TEST_F(TesseraTest, TheShowLooksLikeItsReference) {
   const RgbImage shot = runner_.Shot("show.png");
   EXPECT_EQ(TilesShown(shot), 10) << "one every half second by default";
   EXPECT_TRUE(MatchesGolden(shot, "tessera_show"));
+  RunOptions later = Tessera();
+  later.ticks = 12345;
+  runner_.Run({"/s"}, "wait 5000\nshot later.png\n", later);
+  EXPECT_NE(runner_.Shot("later.png").bytes, shot.bytes) << "the start's tick count seeds the show";
 }
 
 // A copy of the program in a folder without its help page: help is found in the XDG data
