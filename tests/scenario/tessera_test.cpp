@@ -201,15 +201,16 @@ TEST_F(TesseraTest, ItsErrorLinesNameIt) {
             "tessera: the input script ended while the program was still running\n");
 }
 
+// A minute shows every colour of the tiles.
 TEST_F(TesseraTest, TheShowLooksLikeItsReference) {
-  const RunResult result = runner_.Run({"/s"}, "wait 5000\nshot show.png\n", Tessera());
+  const RunResult result = runner_.Run({"/s"}, "wait 60000\nshot show.png\n", Tessera());
   EXPECT_EQ(result.status, kStillRunning) << result;
   const RgbImage shot = runner_.Shot("show.png");
-  EXPECT_EQ(TilesShown(shot), 10) << "one every half second by default";
+  EXPECT_EQ(TilesShown(shot), 120) << "one every half second by default";
   EXPECT_TRUE(MatchesGolden(shot, "tessera_show"));
   RunOptions later = Tessera();
   later.ticks = 12345;
-  runner_.Run({"/s"}, "wait 5000\nshot later.png\n", later);
+  runner_.Run({"/s"}, "wait 60000\nshot later.png\n", later);
   EXPECT_NE(runner_.Shot("later.png").bytes, shot.bytes) << "the start's tick count seeds the show";
 }
 
