@@ -1,5 +1,7 @@
 #include "tile_show.h"
 
+#include <algorithm>
+
 #include "frame/saver_window.h"
 #include "tessera_strings.h"
 
@@ -27,7 +29,7 @@ HPALETTE MakeTilePalette() {
     WORD count;
     PALETTEENTRY entries[kTileColours];
   } palette{0x300, kTileColours, {}};
-  for (int i = 0; i < kTileColours; ++i) palette.entries[i] = kTileColourTable[i];
+  std::ranges::copy(kTileColourTable, palette.entries);
   return CreatePalette(reinterpret_cast<const LOGPALETTE*>(&palette));
 }
 
