@@ -180,6 +180,15 @@ TEST_F(TesseraTest, WhatCannotBeMadeLeavesOutWhatNeedsIt) {
   }
 }
 
+// Without its palette the tiles take the nearest colours the screen has: none turns black.
+TEST_F(TesseraTest, WithoutItsPaletteEveryTileStillShows) {
+  RunOptions options = Tessera();
+  options.environment.emplace_back("WIN16_FAULTS", "CreatePalette");
+  const RunResult result = runner_.Run({"/s"}, "wait 60000\nshot show.png\n", options);
+  EXPECT_EQ(result.status, kStillRunning) << result;
+  EXPECT_EQ(TilesShown(runner_.Shot("show.png")), 120);
+}
+
 // --tenths takes the stored pace's place for the run, and the file stays as it was.
 TEST_F(TesseraTest, TheTenthsOptionSetsThePaceAndLeavesTheFileAlone) {
   runner_.WriteProfile("control.ini", "[ScreenSaver.Tessera]\nTenths=9\n");
