@@ -14,11 +14,29 @@
 namespace win16 {
 namespace {
 
+// On a screen of 4 x 3 cells, whose tiles fill it in six seconds at the default pace.
 class TileShowTest : public PlatformTest {
  protected:
-  TileShowTest() { InstanceHandle = platform().instance(); }
+  TileShowTest() {
+    Restart({.screen = {160, 120, 8}});
+    InstanceHandle = platform().instance();
+  }
   void Run(std::string_view script) {
     if (!platform().RunMessageLoop(script)) FAIL() << "the saver ended";
+  }
+  // Cells whose middle is not black.
+  int TilesShown() {
+    const RgbImage screen = platform().Screenshot();
+    int tiles = 0;
+    for (int y = 20; y < screen.height; y += 40) {
+      for (int x = 20; x < screen.width; x += 40) {
+        const std::size_t at = (static_cast<std::size_t>(y) * screen.width + x) * 3;
+        if (screen.bytes[at] != 0 || screen.bytes[at + 1] != 0 || screen.bytes[at + 2] != 0) {
+          ++tiles;
+        }
+      }
+    }
+    return tiles;
   }
 };
 
@@ -38,11 +56,22 @@ TEST_F(TileShowTest, TheWindowsEndLeavesNothingBehind) {
   EXPECT_TRUE(User().timers.empty());
 }
 
+// The tick after the screen is full blackens it before it draws the next round's first tile,
+// which is then the only one on the screen.
+TEST_F(TileShowTest, AFullScreenTurnsBlackBeforeTheNextTile) {
+  ASSERT_EQ(InitSaverWindow(InstanceHandle, 0, SW_SHOWNORMAL, nullptr), 1);
+  Run("wait 6000");
+  ASSERT_EQ(TilesShown(), 12);
+  SendMessage(SaverWindow, WM_TIMER, kTileTimerId, 0);
+  EXPECT_EQ(TilesShown(), 1);
+  DestroyWindow(SaverWindow);
+}
+
 // Tessera does not follow another window's palette; when the palette focus comes back it
-// paints its tiles again through its own.
+// paints every tile again through its own.
 TEST_F(TileShowTest, ThePaletteFocusBringsTheTilesColoursBack) {
   ASSERT_EQ(InitSaverWindow(InstanceHandle, 0, SW_SHOWNORMAL, nullptr), 1);
-  Run("wait 2000");
+  Run("wait 6000");
   const RgbImage before = platform().Screenshot();
   std::vector<BYTE> record(sizeof(LOGPALETTE) + 235 * sizeof(PALETTEENTRY));
   auto* other = reinterpret_cast<LOGPALETTE*>(record.data());
