@@ -130,11 +130,23 @@ TEST_F(TesseraTest, APasswordSetInTheDialogLocksTheShowInAnyLetterCase) {
 
 // Protection with no password stored would let any entry close the show: OK says so and the
 // dialog stays open (Return takes the notice away, Escape then cancels), the flag unwritten.
+// A password of one letter is enough.
 TEST_F(TesseraTest, ProtectionWithoutAStoredPasswordIsRefusedWithANotice) {
-  const RunResult result = runner_.Run(
-      {"/c"}, "wait 10\nmoveto 202\nclick left\nkey RETURN\nkey RETURN\nkey ESCAPE\n", Tessera());
-  EXPECT_EQ(result.status, 1) << result;
+  const RunResult refused = runner_.Run(
+      {"/c"},
+      "wait 10\nmoveto 202\nclick left\nkey RETURN\nshot notice.png\nkey RETURN\nkey ESCAPE\n",
+      Tessera());
+  EXPECT_EQ(refused.status, 1) << refused;
+  EXPECT_TRUE(MatchesGolden(runner_.Shot("notice.png"), "tessera_no_password"));
   EXPECT_EQ(Settings().find("Protected=1"), std::string::npos) << Settings();
+
+  const RunResult allowed =
+      runner_.Run({"/c"},
+                  "wait 10\nmoveto 203\nclick left\ntype T\nkey TAB\ntype T\nkey RETURN\n"
+                  "moveto 202\nclick left\nkey RETURN\n",
+                  Tessera());
+  EXPECT_EQ(allowed.status, 1) << allowed;
+  EXPECT_NE(Settings().find("Protected=1\n"), std::string::npos) << Settings();
 }
 
 // With help found no message box comes, so two Escapes close both dialogs.
