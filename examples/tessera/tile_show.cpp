@@ -85,8 +85,8 @@ void OnPaint(HWND window) {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(window, &paint);
   UseTilePalette(dc);
-  for (int cell = 0; cell < static_cast<int>(Tiles.colours.size()); ++cell) {
-    if (Tiles.colours[cell] != 0) DrawTile(dc, cell);
+  for (const BYTE& colour : Tiles.colours) {
+    if (colour != 0) DrawTile(dc, static_cast<int>(&colour - Tiles.colours.data()));
   }
   EndPaint(window, &paint);
 }
