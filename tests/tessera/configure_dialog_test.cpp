@@ -2,6 +2,7 @@
 // results of OK and Cancel, and the procedure instance of the change-password dialog.
 #include <gtest/gtest.h>
 
+#include "core/context.h"
 #include "frame/saver_main.h"
 #include "frame/saver_procedures.h"
 #include "kernel/proc_instances.h"
@@ -41,6 +42,12 @@ TEST_F(TesseraDialogTest, OkEndsItWithOneCancelWithZeroAndSetPasswordGivesItsIns
   const std::size_t instances = LiveProcInstanceCount();
   EXPECT_EQ(RunDialog("wait 10\nmoveto 203\nclick left\nkey ESCAPE\nkey ESCAPE"), 0);
   EXPECT_EQ(LiveProcInstanceCount(), instances);
+}
+
+TEST_F(TesseraDialogTest, WithoutTheSpinControlsClassTheDialogIsLeftOut) {
+  Restart({});
+  Ctx().faults.Inject(Fault::RegisterClass);
+  EXPECT_EQ(RegisterSaverDialogClasses(platform().instance()), 0);
 }
 
 // What the procedure handles it answers non-zero; the rest it leaves to the dialog manager.
