@@ -87,6 +87,9 @@ TEST_F(TileShowTest, ThePaletteFocusBringsTheTilesColoursBack) {
   EXPECT_EQ(SendMessage(SaverWindow, WM_QUERYNEWPALETTE, 0, 0), 1);
   UpdateWindow(SaverWindow);
   EXPECT_EQ(platform().Screenshot().bytes, before.bytes);
+  InvalidateRect(SaverWindow, nullptr, TRUE);
+  UpdateWindow(SaverWindow);
+  EXPECT_EQ(platform().Screenshot().bytes, before.bytes) << "a repaint on black draws every tile";
   DestroyWindow(SaverWindow);
   DeleteObject(palette);
 }
