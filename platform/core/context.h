@@ -54,6 +54,12 @@ struct Platform {
 Platform& Ctx();
 bool PlatformRunning();
 
+// The running host's scale of the standard look (Host::Scale): what the platform's own sizes
+// (system metrics, the system font, icons, the frames of windows and controls) are multiplied by.
+inline int LookScale() {
+  return Ctx().host->Scale();
+}
+
 // Makes a fresh platform on `host` (replacing any running one) and loads `module` as the
 // program's instance, which it returns.
 HINSTANCE StartPlatform(std::unique_ptr<Host> host, const ModuleDefinition& module,

@@ -79,6 +79,11 @@ class Host {
   virtual void ConnectPlatform(PlatformQueries) {}
 
   virtual Surface& Screen() = 0;
+  // Device pixels to a pixel of the platform's standard look, each way: 2 on a desktop scaled
+  // for a dense screen, where the platform draws its fonts, frames and controls that much
+  // larger, as a display driver of large fonts did. Hosts that do not follow a desktop's scale
+  // keep 1.
+  virtual int Scale() const { return 1; }
   // Milliseconds since the system started; wraps at 2^32.
   virtual DWORD Ticks() = 0;
   // The next input event; nullopt once the tick count reaches `deadline` and no event has come

@@ -5,6 +5,9 @@
 namespace win16 {
 namespace {
 
+// A VGA display's logical inch; on a scaled display it holds as many more pixels as the scale.
+constexpr int kLogicalPixelsPerInch = 96;
+
 HDC AddContext(DeviceContext context) {
   const GdiState& gdi = Gdi();
   context.brush = gdi.stock[WHITE_BRUSH];
@@ -81,6 +84,9 @@ int GetDeviceCaps(HDC dc, int index) {
       return palettized ? 20 : 0;
     case RASTERCAPS:
       return RC_BITBLT | (palettized ? RC_PALETTE : 0);
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+      return kLogicalPixelsPerInch * LookScale();
     default:
       return 0;
   }

@@ -59,8 +59,6 @@ std::optional<FontFile> MatchFontFile(Weight weight) {
 
 // From the platform's weight scale: semibold and heavier draw with the bold face.
 constexpr int kBoldFrom = 600;
-// Height 0 asks for the default size, which is the system font's.
-constexpr int kDefaultCellHeight = 16;
 // Beyond any size a screen of the time could show; keeps a bogus height from rendering glyphs
 // of gigabytes.
 constexpr int kLargestHeight = 1024;
@@ -114,7 +112,7 @@ class FontLibrary {
     Weight weight = font.weight >= kBoldFrom ? Weight::Bold : Weight::Regular;
     FT_Face face = FaceOf(weight);
     if (face == nullptr) return nullptr;
-    int height = font.height == 0 ? kDefaultCellHeight
+    int height = font.height == 0 ? kSystemFontHeight * LookScale()
                                   : std::clamp(font.height, -kLargestHeight, kLargestHeight);
     auto key = std::make_pair(static_cast<int>(weight), height);
     auto found = fonts_.find(key);

@@ -37,7 +37,7 @@ GdiState::GdiState()
   addStock(WHITE_PEN, Pen{PS_SOLID, 0, kWhite});
   addStock(BLACK_PEN, Pen{PS_SOLID, 0, kBlack});
   addStock(NULL_PEN, Pen{PS_NULL, 0, kBlack});
-  addStock(SYSTEM_FONT, Font{16, 700, false, false, "System"});
+  addStock(SYSTEM_FONT, Font{kSystemFontHeight * LookScale(), 700, false, false, "System"});
   addStock(DEFAULT_PALETTE, DefaultPalette(systemPalette));
 
   defaultBitmap = objects.Add(std::make_unique<GdiObject>(

@@ -33,6 +33,9 @@ struct Pen {
   COLORREF color = 0;
 };
 
+// The system font's cell height at the scale of 1; height 0 asks for that size too.
+constexpr int kSystemFontHeight = 16;
+
 struct Font {
   int height = 0;  // as CreateFont takes it: negative for character height, positive for cell
   int weight = 0;  // FW_BOLD (700) and above select the bold face

@@ -12,11 +12,11 @@ Box Normalized(int left, int top, int right, int bottom) {
 }
 
 // The four one-pixel sides of `box`, without drawing a corner twice.
-std::array<Box, 4> Sides(const Box& box) {
-  return {Box{box.left, box.top, box.right, box.top + 1},
-          Box{box.left, box.bottom - 1, box.right, box.bottom},
-          Box{box.left, box.top + 1, box.left + 1, box.bottom - 1},
-          Box{box.right - 1, box.top + 1, box.right, box.bottom - 1}};
+std::array<Box, 4> Sides(const Box& box, int width = 1) {
+  return {Box{box.left, box.top, box.right, box.top + width},
+          Box{box.left, box.bottom - width, box.right, box.bottom},
+          Box{box.left, box.top + width, box.left + width, box.bottom - width},
+          Box{box.right - width, box.top + width, box.right, box.bottom - width}};
 }
 
 const Brush* SolidBrush(HBRUSH handle) {
@@ -67,12 +67,14 @@ void DrawFocusRect(HDC dc, const RECT* rect) {
   if (box.Empty()) return;
   DrawTarget target(*context);
   DWORD mask = InvertMask(target.surface());
-  // Every other pixel of the frame, on a checkerboard fixed to the screen, so that drawing the
-  // same rectangle again takes it away.
-  for (const Box& side : Sides(target.ToDevice(box))) {
+  // Every other square of the frame, on a checkerboard fixed to the screen, so that drawing the
+  // same rectangle again takes it away; on a scaled display the frame and its squares are as
+  // many pixels as the scale.
+  const int scale = LookScale();
+  for (const Box& side : Sides(target.ToDevice(box), scale)) {
     for (int y = side.top; y < side.bottom; ++y) {
       for (int x = side.left; x < side.right; ++x) {
-        if ((x + y) % 2 == 0) target.Plot(x, y, mask, PixelOp::Xor);
+        if ((x / scale + y / scale) % 2 == 0) target.Plot(x, y, mask, PixelOp::Xor);
       }
     }
   }

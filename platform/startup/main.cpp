@@ -86,7 +86,7 @@ EdgeResult<std::unique_ptr<Host>> MakeHeadless(const HostSettings& settings) {
     script = std::move(*parsed);
   }
   return MakeHeadlessHost(settings.screen.value_or(kHeadlessDefaultScreen), settings.startTicks,
-                          std::move(script));
+                          std::move(script), settings.scale.value_or(1));
 }
 
 bool IsSet(const char* value) {
@@ -98,13 +98,13 @@ bool IsSet(const char* value) {
 // only), else through xcb on X. SDL serves the dialog and a screen in a window of its own size.
 EdgeResult<std::unique_ptr<Host>> MakeHost(const StartupRequest& request,
                                            const HostSettings& settings) {
-  if (request.xWindow) return MakeXHostInWindow(*request.xWindow);
+  if (request.xWindow) return MakeXHostInWindow(*request.xWindow, settings.scale);
   if (settings.display == DisplayKind::Headless) return MakeHeadless(settings);
   if (RunsSaverMode(request) && !settings.screen) {
-    if (IsSet(std::getenv("WAYLAND_DISPLAY"))) return MakeWaylandSaverHost();
-    if (IsSet(std::getenv("DISPLAY"))) return MakeXSaverHost();
+    if (IsSet(std::getenv("WAYLAND_DISPLAY"))) return MakeWaylandSaverHost(settings.scale);
+    if (IsSet(std::getenv("DISPLAY"))) return MakeXSaverHost(settings.scale);
   }
-  return MakeSdlHost(settings.screen);
+  return MakeSdlHost(settings.screen, settings.scale);
 }
 
 // A saver that meets a previous instance ends at once without a window; it shows nothing, so

@@ -47,6 +47,7 @@ void PrintHelp(std::ostream& out, const ModuleDefinition& module, std::string_vi
          "Environment:\n"
          "  WIN16_DISPLAY      headless or sdl (sdl when DISPLAY or WAYLAND_DISPLAY is set)\n"
          "  WIN16_SCREEN       WxH or WxHxB, B one of 4, 8, 24, 32\n"
+         "  WIN16_SCALE        the dialogs' scale, 1 to 8 (headless: 1; else the desktop's)\n"
          "  WIN16_SCRIPT       headless input script, a file or - for standard input\n"
          "  WIN16_PROFILE_DIR  where control.ini lives (default ~/.config/win16)\n"
          "  WIN16_TICKS        headless: the tick count at start, in milliseconds\n"

@@ -46,6 +46,17 @@ std::optional<std::uint32_t> ParseTicks(std::string_view text) {
   return ticks;
 }
 
+// A whole factor from 1 to kLargestScale.
+std::optional<int> ParseScale(std::string_view text) {
+  int scale = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+  if (error != std::errc() || end != text.data() + text.size() || scale < 1 ||
+      scale > kLargestScale) {
+    return std::nullopt;
+  }
+  return scale;
+}
+
 // An absolute path from the variable, or nothing: a relative one would put settings wherever
 // the program happens to start.
 std::optional<std::filesystem::path> AbsoluteFrom(const char* value) {
@@ -247,6 +258,14 @@ EdgeResult<HostSettings> ReadHostSettings(EnvironmentLookup lookup) {
       return EdgeError{
           "WIN16_SCREEN", "",
           "must be WxH or WxHxB with B one of 4, 8, 24, 32, not " + EdgeError::Quote(screen)};
+    }
+  }
+  if (const char* scale = lookup("WIN16_SCALE"); scale != nullptr && *scale != '\0') {
+    settings.scale = ParseScale(scale);
+    if (!settings.scale) {
+      return EdgeError{"WIN16_SCALE", "",
+                       "must be a whole factor from 1 to " + std::to_string(kLargestScale) +
+                           ", not " + EdgeError::Quote(scale)};
     }
   }
   if (const char* script = lookup("WIN16_SCRIPT"); script != nullptr && *script != '\0') {

@@ -51,6 +51,7 @@ struct FaultSetting {
 struct HostSettings {
   DisplayKind display = DisplayKind::Headless;
   std::optional<ScreenFormat> screen;     // nullopt: the backend's default
+  std::optional<int> scale;               // of the look (Host::Scale); nullopt: the backend's
   std::optional<std::string> scriptPath;  // "-" for standard input
   std::filesystem::path profileDirectory;
   // The folders of help files that programs share, searched after the program's own folder:

@@ -2,15 +2,12 @@
 
 #include <string>
 
+#include "user/rect_region.h"
 #include "user/user_state.h"
+#include "win16/windows.h"
 
 namespace win16 {
 namespace {
-
-RECT Inset(const RECT& rect, int by) {
-  return RECT{static_cast<SHORT>(rect.left + by), static_cast<SHORT>(rect.top + by),
-              static_cast<SHORT>(rect.right - by), static_cast<SHORT>(rect.bottom - by)};
-}
 
 void FillRectWithSystemColor(HDC dc, const RECT& rect, int colorIndex) {
   FillRect(dc, &rect, SystemColorBrush(colorIndex));
@@ -24,20 +21,23 @@ void FillWithSystemColor(HDC dc, int left, int top, int right, int bottom, int c
                           colorIndex);
 }
 
-// A one-pixel black outline without its four corner pixels.
-void DrawRoundedBorder(HDC dc, const RECT& r) {
-  FillWithSystemColor(dc, r.left + 1, r.top, r.right - 1, r.top + 1, COLOR_WINDOWFRAME);
-  FillWithSystemColor(dc, r.left + 1, r.bottom - 1, r.right - 1, r.bottom, COLOR_WINDOWFRAME);
-  FillWithSystemColor(dc, r.left, r.top + 1, r.left + 1, r.bottom - 1, COLOR_WINDOWFRAME);
-  FillWithSystemColor(dc, r.right - 1, r.top + 1, r.right, r.bottom - 1, COLOR_WINDOWFRAME);
+// A black outline `line` pixels wide without its four corner squares.
+void DrawRoundedBorder(HDC dc, const RECT& r, int line) {
+  FillWithSystemColor(dc, r.left + line, r.top, r.right - line, r.top + line, COLOR_WINDOWFRAME);
+  FillWithSystemColor(dc, r.left + line, r.bottom - line, r.right - line, r.bottom,
+                      COLOR_WINDOWFRAME);
+  FillWithSystemColor(dc, r.left, r.top + line, r.left + line, r.bottom - line, COLOR_WINDOWFRAME);
+  FillWithSystemColor(dc, r.right - line, r.top + line, r.right, r.bottom - line,
+                      COLOR_WINDOWFRAME);
 }
 
-constexpr int kBevelWidth = 2;
+// The bevel is two lines of the look wide.
+constexpr int kBevelLines = 2;
 
 // Light from the top left: white along the top and left, dark grey along the bottom and right,
 // the two meeting on the diagonals.
-void DrawRaisedBevel(HDC dc, const RECT& r) {
-  for (int k = 0; k < kBevelWidth; ++k) {
+void DrawRaisedBevel(HDC dc, const RECT& r, int width) {
+  for (int k = 0; k < width; ++k) {
     FillWithSystemColor(dc, r.left + k, r.top + k, r.right - k - 1, r.top + k + 1,
                         COLOR_BTNHIGHLIGHT);
     FillWithSystemColor(dc, r.left + k, r.top + k, r.left + k + 1, r.bottom - k,
@@ -49,6 +49,22 @@ void DrawRaisedBevel(HDC dc, const RECT& r) {
 }
 
 }  // namespace
+
+int LookLine() {
+  return GetSystemMetrics(SM_CXBORDER);
+}
+
+void FrameInward(HDC dc, const RECT& rect, HBRUSH brush, int width) {
+  for (int k = 0; k < width; ++k) {
+    const RECT ring = Inset(rect, k);
+    FrameRect(dc, &ring, brush);
+  }
+}
+
+RECT Inset(const RECT& rect, int by) {
+  return RECT{static_cast<SHORT>(rect.left + by), static_cast<SHORT>(rect.top + by),
+              static_cast<SHORT>(rect.right - by), static_cast<SHORT>(rect.bottom - by)};
+}
 
 HBRUSH SystemColorBrush(int colorIndex) {
   HBRUSH& brush = User().systemColorBrushes.at(colorIndex);
@@ -92,24 +108,24 @@ WindowFontDC::~WindowFontDC() {
 
 RECT DrawPushButton(HDC dc, const RECT& rect, ButtonFrame frame, ButtonPress press,
                     HBRUSH background) {
+  const int line = LookLine();
+  const int bevel = kBevelLines * line;
   FillRect(dc, &rect, background);
-  DrawRoundedBorder(dc, rect);
-  RECT inner = Inset(rect, 1);
+  DrawRoundedBorder(dc, rect, line);
+  RECT inner = Inset(rect, line);
   if (frame == ButtonFrame::Default) {
-    FrameRect(dc, &inner, SystemColorBrush(COLOR_WINDOWFRAME));
-    inner = Inset(inner, 1);
+    FrameInward(dc, inner, SystemColorBrush(COLOR_WINDOWFRAME), line);
+    inner = Inset(inner, line);
   }
   FillRectWithSystemColor(dc, inner, COLOR_BTNFACE);
   if (press == ButtonPress::Up) {
-    DrawRaisedBevel(dc, inner);
-    return Inset(inner, kBevelWidth);
+    DrawRaisedBevel(dc, inner, bevel);
+    return Inset(inner, bevel);
   }
-  FillWithSystemColor(dc, inner.left, inner.top, inner.right, inner.top + 1, COLOR_BTNSHADOW);
-  FillWithSystemColor(dc, inner.left, inner.top, inner.left + 1, inner.bottom, COLOR_BTNSHADOW);
-  // The face seems to sink: its text moves down and right by a pixel.
-  RECT text = Inset(inner, kBevelWidth);
-  ++text.left, ++text.top, ++text.right, ++text.bottom;
-  return text;
+  FillWithSystemColor(dc, inner.left, inner.top, inner.right, inner.top + line, COLOR_BTNSHADOW);
+  FillWithSystemColor(dc, inner.left, inner.top, inner.left + line, inner.bottom, COLOR_BTNSHADOW);
+  // The face seems to sink: its text moves down and right by a line.
+  return OffsetRectBy(Inset(inner, bevel), line, line);
 }
 
 RECT DrawControlText(HDC dc, std::string_view text, const RECT& rect, UINT format, TextTone tone) {

@@ -69,6 +69,16 @@ class WindowFontDC {
   HGDIOBJ previousFont_;
 };
 
+// The width of one line of the standard look: a pixel, or on a scaled display the scale's
+// pixels (SM_CXBORDER).
+int LookLine();
+
+// A frame `width` pixels thick drawn inward from `rect` with `brush`.
+void FrameInward(HDC dc, const RECT& rect, HBRUSH brush, int width);
+
+// `rect` moved in by `by` pixels on every side.
+RECT Inset(const RECT& rect, int by);
+
 enum class ButtonFrame : BYTE { Plain, Default };
 enum class ButtonPress : BYTE { Up, Down };
 

@@ -26,17 +26,13 @@ int FrameWidth(FrameKind frame) {
   return 0;
 }
 
-RECT Inset(const RECT& rect, int by) {
-  return RECT{static_cast<SHORT>(rect.left + by), static_cast<SHORT>(rect.top + by),
-              static_cast<SHORT>(rect.right - by), static_cast<SHORT>(rect.bottom - by)};
-}
-
-// The caption bar without the line under it, in the same coordinates as `rect`.
+// The caption bar without the line under it, in the same coordinates as `rect`: the caption's
+// height counts that line and the frame's line above it.
 RECT CaptionWithin(DWORD style, DWORD exStyle, const RECT& rect) {
   if (!HasCaption(style)) return RECT{};
   RECT inside = Inset(rect, FrameWidth(FrameOf(style, exStyle)));
   inside.bottom = static_cast<SHORT>(
-      std::min<int>(inside.bottom, inside.top + GetSystemMetrics(SM_CYCAPTION) - 2));
+      std::min<int>(inside.bottom, inside.top + GetSystemMetrics(SM_CYCAPTION) - 2 * LookLine()));
   return RectEmpty(inside) ? RECT{} : inside;
 }
 
@@ -57,39 +53,39 @@ void Fill(HDC dc, const RECT& rect, int colorIndex) {
 void DrawFrame(HDC dc, const RECT& rect, FrameKind frame, int bandColor) {
   const int width = FrameWidth(frame);
   if (width == 0) return;
-  FrameRect(dc, &rect, SystemColorBrush(COLOR_WINDOWFRAME));
-  if (width == 1) return;
-  for (int k = 1; k < width - 1; ++k) {
-    RECT band = Inset(rect, k);
-    FrameRect(dc, &band, SystemColorBrush(bandColor));
-  }
-  RECT inner = Inset(rect, width - 1);
-  FrameRect(dc, &inner, SystemColorBrush(COLOR_WINDOWFRAME));
+  const int line = std::min(LookLine(), width);
+  FrameInward(dc, rect, SystemColorBrush(COLOR_WINDOWFRAME), line);
+  if (width == line) return;
+  FrameInward(dc, Inset(rect, line), SystemColorBrush(bandColor), width - 2 * line);
+  FrameInward(dc, Inset(rect, width - line), SystemColorBrush(COLOR_WINDOWFRAME), line);
 }
 
 // The system-menu box: a grey square with a white bar on it, as the platform draws it.
 void DrawSystemMenuBox(HDC dc, const RECT& box) {
+  const int line = LookLine();
   Fill(dc, box, COLOR_BTNFACE);
   const int middle = (box.top + box.bottom) / 2;
-  RECT bar{static_cast<SHORT>(box.left + 3), static_cast<SHORT>(middle - 1),
-           static_cast<SHORT>(box.right - 4), static_cast<SHORT>(middle + 2)};
-  RECT shadow = OffsetRectBy(bar, 1, 1);
+  RECT bar{static_cast<SHORT>(box.left + 3 * line), static_cast<SHORT>(middle - line),
+           static_cast<SHORT>(box.right - 4 * line), static_cast<SHORT>(middle + 2 * line)};
+  RECT shadow = OffsetRectBy(bar, line, line);
   Fill(dc, shadow, COLOR_BTNSHADOW);
   Fill(dc, bar, COLOR_BTNHIGHLIGHT);
-  FrameRect(dc, &bar, SystemColorBrush(COLOR_WINDOWFRAME));
+  FrameInward(dc, bar, SystemColorBrush(COLOR_WINDOWFRAME), line);
 }
 
 void DrawCaption(HDC dc, const Window& window, const RECT& caption) {
   const bool active = window.activeLook;
+  const int lineWidth = LookLine();
   Fill(dc, caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-  RECT line{caption.left, caption.bottom, caption.right, static_cast<SHORT>(caption.bottom + 1)};
+  RECT line{caption.left, caption.bottom, caption.right,
+            static_cast<SHORT>(caption.bottom + lineWidth)};
   Fill(dc, line, COLOR_WINDOWFRAME);
 
   RECT text = caption;
   const RECT box = SystemMenuBox(window.style, caption);
   if (!RectEmpty(box)) {
     DrawSystemMenuBox(dc, box);
-    RECT divider{box.right, box.top, static_cast<SHORT>(box.right + 1), box.bottom};
+    RECT divider{box.right, box.top, static_cast<SHORT>(box.right + lineWidth), box.bottom};
     Fill(dc, divider, COLOR_WINDOWFRAME);
     text.left = static_cast<SHORT>(divider.right);
   }
@@ -118,7 +114,7 @@ bool HasCaption(DWORD style) {
 RECT DefaultClientRect(DWORD style, DWORD exStyle, const RECT& rect) {
   RECT client = Inset(rect, FrameWidth(FrameOf(style, exStyle)));
   if (HasCaption(style)) {
-    client.top = static_cast<SHORT>(client.top + GetSystemMetrics(SM_CYCAPTION) - 1);
+    client.top = static_cast<SHORT>(client.top + GetSystemMetrics(SM_CYCAPTION) - LookLine());
   }
   client.right = std::max(client.right, client.left);
   client.bottom = std::max(client.bottom, client.top);

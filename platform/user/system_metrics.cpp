@@ -53,16 +53,12 @@ DWORD GetSysColor(int index) {
   return kSystemColors[index];
 }
 
-int GetSystemMetrics(int index) {
-  const Surface& screen = Ctx().host->Screen();
+namespace {
+
+// The sizes of the standard look at the scale of 1, which a scaled display multiplies; 0 for a
+// metric that is no size of the look.
+int LookSize(int index) {
   switch (index) {
-    case SM_CXSCREEN:
-    case SM_CXFULLSCREEN:
-      return screen.width;
-    case SM_CYSCREEN:
-      return screen.height;
-    case SM_CYFULLSCREEN:
-      return screen.height - GetSystemMetrics(SM_CYCAPTION);
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
@@ -72,14 +68,11 @@ int GetSystemMetrics(int index) {
       return 20;
     case SM_CXBORDER:
     case SM_CYBORDER:
-    case SM_MOUSEPRESENT:
       return 1;
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME:
     case SM_CXFRAME:
     case SM_CYFRAME:
-    case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK:
       return 4;
     case SM_CXICON:
     case SM_CYICON:
@@ -94,9 +87,33 @@ int GetSystemMetrics(int index) {
       return 100;
     case SM_CYMIN:
       return 27;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+// On a scaled display the look's sizes grow with the scale, as a display driver of large fonts
+// gave them; the double-click's reach stays the pointer's few pixels.
+int GetSystemMetrics(int index) {
+  const Surface& screen = Ctx().host->Screen();
+  switch (index) {
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN:
+      return screen.width;
+    case SM_CYSCREEN:
+      return screen.height;
+    case SM_CYFULLSCREEN:
+      return screen.height - GetSystemMetrics(SM_CYCAPTION);
+    case SM_MOUSEPRESENT:
+      return 1;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+      return 4;
     case SM_PENWINDOWS:
       return Ctx().kernel->penModule;
     default:
-      return 0;
+      return LookSize(index) * LookScale();
   }
 }

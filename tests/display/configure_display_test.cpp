@@ -44,12 +44,13 @@ class ConfigureOnDisplay : public ProgramDisplayTest {
     return place;
   }
 
-  // What the headless host shows of the same dialog on a screen of the same size.
-  RgbImage HeadlessScreen() {
+  // What the headless host shows of the same dialog on a screen of the same size and scale.
+  RgbImage HeadlessScreen(int scale = 1) {
     ProcessRunner headless;
     headless.WriteProfile("control.ini", kStored);
     RunOptions options;
     options.screen = "1024x768x8";
+    options.environment = {{"WIN16_SCALE", std::to_string(scale)}};
     const RunResult run = headless.Run({"/c"}, "shot dialog.png\nkey ESCAPE\n", options);
     EXPECT_EQ(run.status, 1) << run;
     std::string error;
@@ -107,13 +108,14 @@ TEST_F(ConfigureOnDisplay, EscapeStoresNothing) {
   EXPECT_EQ(runner.ReadProfile("control.ini"), std::string(kStored));
 }
 
-// A desktop scaled for a dense screen (Xft.dpi 192) shows every pixel of the dialog as a
-// square of four: its window is twice as wide and high, and shows what it shows unscaled.
+// A desktop scaled for a dense screen (Xft.dpi 192) has the look at scale 2: the dialog's
+// window is twice as wide and high and shows what the headless host draws at that scale, its
+// text in the font of twice the size rather than its pixels doubled; a click lands where it
+// shows.
 TEST_F(ConfigureOnDisplay, FollowsTheDesktopsScale) {
   RunningProgram unscaled = StartDialog();
   ASSERT_FALSE(window_.empty());
   const WindowPlace small = Place();
-  const RgbImage smallShot = x().Screenshot();
   x().Xdotool({"key", "Escape"});
   ASSERT_TRUE(unscaled.WaitFor(kProgramEndLimit));
 
@@ -125,20 +127,14 @@ TEST_F(ConfigureOnDisplay, FollowsTheDesktopsScale) {
   const WindowPlace large = Place();
   EXPECT_EQ(large.width, 2 * small.width);
   EXPECT_EQ(large.height, 2 * small.height);
-  // The caret blinks in real time: sooner or later it stands as it did unscaled.
+  const RgbImage expected = HeadlessScreen(2);
+  // The caret blinks in real time: sooner or later it stands as it does in the headless shot.
   int differing = large.width * large.height;
   EXPECT_TRUE(PollUntil([&] {
-    const RgbImage shot = x().Screenshot();
-    differing = 0;
-    for (int y = 0; y < large.height; ++y) {
-      for (int x = 0; x < large.width; ++x) {
-        differing +=
-            shot.At(large.x + x, large.y + y) != smallShot.At(small.x + x / 2, small.y + y / 2);
-      }
-    }
+    differing = Differences(x().Screenshot(), expected, large);
     return differing == 0;
   })) << differing
-      << " pixels of the scaled dialog differ from the unscaled one's, doubled";
+      << " pixels of the scaled dialog differ from the headless host's at scale 2";
   // A click lands where it shows: on OK, at (85, 99) of the unscaled dialog.
   x().Xdotool({"type", "25"});
   x().Xdotool({"mousemove", std::to_string(large.x + 2 * 85), std::to_string(large.y + 2 * 99),

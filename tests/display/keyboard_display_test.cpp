@@ -18,11 +18,11 @@ namespace {
 
 // X key codes (evdev's + 8): what a finger presses, whatever the layout makes of it.
 constexpr int kEscape = 9, kOne = 10, kTwo = 11, kThree = 12, kFour = 13, kSeven = 16, kNine = 18,
-              kZero = 19, kMinus = 20, kTab = 23, kQ = 24, kW = 25, kE = 26, kP = 33,
-              kLeftBracket = 34, kReturn = 36, kA = 38, kS = 39, kF = 41, kG = 42, kH = 43, kJ = 44,
-              kK = 45, kSemicolon = 47, kQuote = 48, kGrave = 49, kLeftShift = 50, kB = 56, kC = 54,
-              kX = 53, kM = 58, kLeftAlt = 64, kSpace = 65, kKeypadPlus = 86, kKeypadOne = 87,
-              kKeypadTwo = 88, kKeypadThree = 89, kRightAlt = 108, kCapsLock = 66, kNumLock = 77;
+              kZero = 19, kMinus = 20, kTab = 23, kQ = 24, kW = 25, kE = 26, kP = 33, kReturn = 36,
+              kA = 38, kS = 39, kF = 41, kG = 42, kH = 43, kJ = 44, kK = 45, kQuote = 48,
+              kGrave = 49, kLeftShift = 50, kB = 56, kC = 54, kX = 53, kM = 58, kLeftAlt = 64,
+              kSpace = 65, kKeypadPlus = 86, kKeypadOne = 87, kKeypadTwo = 88, kKeypadThree = 89,
+              kRightAlt = 108, kCapsLock = 66, kNumLock = 77;
 
 Stroke Shift(int key) {
   return Stroke{key, {kLeftShift}};

@@ -74,11 +74,11 @@ bool ShowsAnyPicture(const RgbImage& shot, const std::vector<Picture>& pictures,
   });
 }
 
-std::optional<RgbImage> PasswordDialogReference() {
+std::optional<RgbImage> PasswordDialogReference(int scale) {
   std::string error;
+  const std::string name = scale == 1 ? "lock_enter_password" : "lock_enter_password_scale2";
   std::optional<RgbImage> reference = ReadPng(
-      std::filesystem::path(BRINDLEMARK_SOURCE_DIR) / "tests/golden/lock_enter_password.png",
-      error);
+      std::filesystem::path(BRINDLEMARK_SOURCE_DIR) / "tests/golden" / (name + ".png"), error);
   EXPECT_TRUE(reference) << error;
   return reference;
 }

@@ -32,9 +32,9 @@ bool ShowsPicture(const RgbImage& shot, const Picture& picture, const Picture& f
 bool ShowsAnyPicture(const RgbImage& shot, const std::vector<Picture>& pictures, POINT at,
                      const XArea& around);
 
-// The headless host's picture of the enter-password dialog with six characters typed; nullopt,
-// and a failure of the current test, when it cannot be read.
-std::optional<RgbImage> PasswordDialogReference();
+// The headless host's picture of the enter-password dialog with six characters typed, at the
+// look's scale of 1 or 2; nullopt, and a failure of the current test, when it cannot be read.
+std::optional<RgbImage> PasswordDialogReference(int scale = 1);
 
 // Where the dialog lies on the reference: all that is not black.
 XArea DialogIn(const RgbImage& reference);

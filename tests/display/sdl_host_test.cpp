@@ -26,7 +26,7 @@ class SdlHostTest : public RealDisplayTest {
  protected:
   std::unique_ptr<Host> Open(std::optional<ScreenFormat> format = std::nullopt) {
     setenv("DISPLAY", x().display().c_str(), 1);
-    EdgeResult<std::unique_ptr<Host>> host = MakeSdlHost(format);
+    EdgeResult<std::unique_ptr<Host>> host = MakeSdlHost(format, std::nullopt);
     if (!host) {
       ADD_FAILURE() << host.error().Line();
       return nullptr;
@@ -307,7 +307,7 @@ TEST_F(SdlHostTest, AScreenSizeRunsTheScreenInAWindowOfThatSize) {
 TEST(SdlHostOpening, ADisplayThatCannotBeOpenedIsNamed) {
   setenv("DISPLAY", ":54321", 1);
   unsetenv("WAYLAND_DISPLAY");
-  EdgeResult<std::unique_ptr<Host>> host = MakeSdlHost(std::nullopt);
+  EdgeResult<std::unique_ptr<Host>> host = MakeSdlHost(std::nullopt, std::nullopt);
   ASSERT_FALSE(host);
   EXPECT_NE(host.error().Line().find("DISPLAY=:54321"), std::string::npos) << host.error().Line();
 }

@@ -4,6 +4,7 @@
 
 #include "display/program_on_display.h"
 #include "display/sway_session.h"
+#include "support/golden.h"
 
 namespace win16 {
 namespace {
@@ -48,22 +49,38 @@ TEST_F(DialogOnSway, EndsOnTermination) {
   EXPECT_EQ(ended->status, 128 + SIGTERM) << *ended;
 }
 
-// On an output of scale 2 the dialog shows twice as wide: sway draws the window at the output's
-// scale. Its width is read along the output's middle row, against the background at its edge.
+// What the headless host shows of the dialog at the look's scale 2, cut to the dialog.
+RgbImage HeadlessDialogAtScaleTwo() {
+  ProcessRunner headless;
+  RunOptions options;
+  options.screen = "1024x768x8";
+  options.environment = {{"WIN16_SCALE", "2"}};
+  const RunResult run = headless.Run({"/c"}, "shot dialog.png\nkey ESCAPE\n", options);
+  EXPECT_EQ(run.status, 1) << run;
+  const RgbImage screen = headless.Shot("dialog.png");
+  return Cropped(screen, AreaOffDesktop(screen));
+}
+
+// On an output of scale 2 the screen is the output's pixels and the dialog is drawn at the
+// look's scale 2, shown pixel for pixel: twice as wide as at scale 1, with its text in the font
+// of twice the size, as the headless host draws it, rather than doubled by the compositor.
 TEST_F(DialogOnSway, FollowsTheOutputsScale) {
   sway().Swaymsg({"output", "HEADLESS-1", "scale", "2"});
-  RunningProgram dialog = Start({"/c"});
+  const RgbImage expected = HeadlessDialogAtScaleTwo();
   constexpr int kDialogWidth = 314;  // at scale 1
-  int width = 0;
+  ASSERT_EQ(expected.width, 2 * kDialogWidth);
+  RunningProgram dialog = Start({"/c"});
+  RgbImage shown;
+  // The caret blinks in real time: sooner or later it stands as it does in the headless shot.
   EXPECT_TRUE(PollUntil([&] {
     const RgbImage shot = sway().Screenshot("HEADLESS-1");
     if (shot.width != kSwayFirstWidth) return false;
-    const int y = kSwayFirstHeight / 2;
-    width = 0;
-    for (int x = 0; x < shot.width; ++x) width += shot.At(x, y) != shot.At(0, y);
-    return width == 2 * kDialogWidth;
+    shown = Cropped(shot, AreaOffDesktop(shot));
+    return shown.width == expected.width && shown.height == expected.height &&
+           shown.bytes == expected.bytes;
   })) << "the dialog shows "
-      << width << " pixels wide, not " << 2 * kDialogWidth;
+      << shown.width << " × " << shown.height << " pixels, not as the headless host's "
+      << expected.width << " × " << expected.height;
   dialog.Signal(SIGTERM);
   EXPECT_TRUE(dialog.WaitFor(kProgramEndLimit));
 }

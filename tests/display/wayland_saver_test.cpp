@@ -49,6 +49,27 @@ class SaverOnSway : public SwayTest {
     EXPECT_EQ(ended->status, status) << *ended;
   }
 
+  // Starts the protected saver and types six characters after a key: the dialog shows centred
+  // as the headless host draws it at the look's `scale`, and the right password ends the saver.
+  void ExpectTheDialogThenUnlock(int scale) {
+    const std::optional<RgbImage> reference = PasswordDialogReference(scale);
+    ASSERT_TRUE(reference);
+    const XArea dialog = DialogIn(*reference);
+    const POINT at = CentredOn(dialog, kSwayFirstWidth, kSwayFirstHeight);
+    runner.WriteProfile("control.ini", ProtectedProfile("Secret"));
+    RunningProgram saver = StartSaver();
+    PressKey("space");
+    Type("secret");
+    EXPECT_TRUE(PollUntil([&] {
+      return Shows(sway().Screenshot("HEADLESS-1"), at, *reference, dialog);
+    })) << "the dialog with six stars in its field never showed at "
+        << at.x << ", " << at.y;
+    EXPECT_FALSE(saver.WaitFor(std::chrono::milliseconds(0)))
+        << "the saver ended before the password";
+    PressKey("Return");
+    ExpectEndsWith(saver, 0);
+  }
+
   std::vector<Picture> pictures_ = ModulePictures();
 };
 
@@ -92,22 +113,14 @@ TEST_F(SaverOnSway, APointerMoveOfMoreThanThreePixelsEndsIt) {
 }
 
 TEST_F(SaverOnSway, WithProtectionThePasswordDialogShowsAndThePasswordEndsIt) {
-  const std::optional<RgbImage> reference = PasswordDialogReference();
-  ASSERT_TRUE(reference);
-  const XArea dialog = DialogIn(*reference);
-  const POINT at = CentredOn(dialog, kSwayFirstWidth, kSwayFirstHeight);
-  runner.WriteProfile("control.ini", ProtectedProfile("Secret"));
-  RunningProgram saver = StartSaver();
-  PressKey("space");
-  Type("secret");
-  EXPECT_TRUE(PollUntil([&] {
-    return Shows(sway().Screenshot("HEADLESS-1"), at, *reference, dialog);
-  })) << "the dialog with six stars in its field never showed at "
-      << at.x << ", " << at.y;
-  EXPECT_FALSE(saver.WaitFor(std::chrono::milliseconds(0)))
-      << "the saver ended before the password";
-  PressKey("Return");
-  ExpectEndsWith(saver, 0);
+  ExpectTheDialogThenUnlock(1);
+}
+
+// On an output of scale 2 the screen is the output's pixels and the dialog over the show is
+// drawn at that scale.
+TEST_F(SaverOnSway, OnAnOutputOfScaleTwoThePasswordDialogIsTwiceAsLarge) {
+  sway().Swaymsg({"output", "HEADLESS-1", "scale", "2"});
+  ExpectTheDialogThenUnlock(2);
 }
 
 TEST_F(SaverOnSway, TheCompositorGoneEndsItWithStatusTwo) {

@@ -115,6 +115,29 @@ TEST_F(GdiDrawing, InvertingTwiceRestoresAndTheFocusRectangleIsDotted) {
   EXPECT_EQ(CountScreen(kWhite), 0);
 }
 
+// On a display of scale 2 the frame is two pixels wide, dotted in squares of two.
+TEST_F(GdiDrawing, TheFocusRectangleFollowsTheScale) {
+  Start(16, 12, 24, 2);
+  HDC dc = OpenScreen();
+  RECT rect{2, 2, 12, 10};
+  DrawFocusRect(dc, &rect);
+  EXPECT_EQ(Picture(),
+            "................\n"
+            "................\n"
+            "..##..##..##....\n"
+            "..##..##..##....\n"
+            "................\n"
+            "................\n"
+            "..##......##....\n"
+            "..##......##....\n"
+            "....##..##......\n"
+            "....##..##......\n"
+            "................\n"
+            "................\n");
+  DrawFocusRect(dc, &rect);
+  EXPECT_EQ(CountScreen(kWhite), 0);
+}
+
 TEST_F(GdiDrawing, PatBltOperations) {
   HDC dc = OpenScreen();
   SelectObject(dc, CreateSolidBrush(kRed));

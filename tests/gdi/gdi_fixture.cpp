@@ -12,8 +12,8 @@ const ModuleDefinition& GdiTestModule() {
 
 }  // namespace
 
-void GdiFixture::Start(int width, int height, int bitsPerPixel) {
-  auto host = std::make_unique<RecordingHost>(width, height, bitsPerPixel);
+void GdiFixture::Start(int width, int height, int bitsPerPixel, int scale) {
+  auto host = std::make_unique<RecordingHost>(width, height, bitsPerPixel, scale);
   host_ = host.get();
   StartPlatform(std::move(host), GdiTestModule(), PlatformOptions{});
   // USER paints its desktop at start; these tests begin from a screen of zeros.

@@ -16,8 +16,10 @@ namespace win16 {
 
 class RecordingHost final : public Host {
  public:
-  RecordingHost(int width, int height, int bitsPerPixel) : screen_(width, height, bitsPerPixel) {}
+  RecordingHost(int width, int height, int bitsPerPixel, int scale)
+      : screen_(width, height, bitsPerPixel), scale_(scale) {}
   Surface& Screen() override { return screen_; }
+  int Scale() const override { return scale_; }
   DWORD Ticks() override { return 0; }
   std::optional<HostEvent> NextEvent(std::optional<DWORD>) override { return std::nullopt; }
   void Present(const RECT& changed) override { presented.push_back(changed); }
@@ -31,6 +33,7 @@ class RecordingHost final : public Host {
 
  private:
   Surface screen_;
+  int scale_;
 };
 
 class GdiFixture : public ::testing::Test {
@@ -38,8 +41,8 @@ class GdiFixture : public ::testing::Test {
   void TearDown() override { StopPlatform(); }
 
   // A fresh platform on a width × height screen of `bitsPerPixel`, all pixels 0 and nothing
-  // presented yet.
-  void Start(int width, int height, int bitsPerPixel);
+  // presented yet; `scale` is the host's (Host::Scale).
+  void Start(int width, int height, int bitsPerPixel, int scale = 1);
   RecordingHost& Host() { return *host_; }
   Surface& Screen() { return host_->Screen(); }
 

@@ -90,41 +90,51 @@ std::vector<BYTE> IcoFile(int bits, bool smallFirst = false) {
   return file;
 }
 
-class GdiIcons : public GdiFixture, public ::testing::WithParamInterface<int> {};
+// What a test icon drawn at `at` on a green screen shows at (x, y), each of its pixels a square
+// of `scale`: on an 8-bit screen colours go to the nearest static colour, at 24 bits they are
+// exact; green is entry 250 at 8 bits, whose inverse is entry 5.
+COLORREF ShownAt(int x, int y, POINT at, int scale, int screenBits) {
+  const int iconX = (x - at.x) / scale, iconY = (y - at.y) / scale;
+  const bool inside = x >= at.x && iconX < 32 && y >= at.y && iconY < 32;
+  if (!inside || iconY < kInvertRow) return kGreen;
+  if (iconY == kInvertRow) return screenBits == 8 ? RGB(128, 0, 128) : RGB(255, 0, 255);
+  if (iconX < 16) return screenBits == 8 ? RGB(255, 0, 0) : RGB(250, 10, 10);
+  return screenBits == 8 ? RGB(0, 0, 255) : RGB(10, 10, 250);
+}
 
-TEST_P(GdiIcons, DrawShowsColoursThroughTheMask) {
-  int bits = GetParam();
-  for (int screenBits : {8, 24}) {
-    Start(40, 40, screenBits);
+class GdiIcons : public GdiFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  // Draws the icon of `bits` at `at` on a green screen and compares every pixel.
+  void DrawAndCompare(int bits, int screenBits, int scale, POINT at) {
+    const int size = 80;
+    Start(size, size, screenBits, scale);
     HDC screen = OpenScreen();
-    RECT all{0, 0, 40, 40};
+    RECT all{0, 0, size, size};
     HBRUSH green = CreateSolidBrush(kGreen);
     FillRect(screen, &all, green);
     std::vector<BYTE> file = IcoFile(bits, bits == 8);
     HICON icon = CreateIconFromIcoFile(file);
     ASSERT_NE(icon, 0) << bits << " bits";
-    ASSERT_TRUE(DrawIcon(screen, 4, 3, icon));
-
-    // On an 8-bit screen colours go to the nearest static colour; at 24 bits they are exact.
-    COLORREF left = screenBits == 8 ? RGB(255, 0, 0) : RGB(250, 10, 10);
-    COLORREF right = screenBits == 8 ? RGB(0, 0, 255) : RGB(10, 10, 250);
-    // Green is entry 250 at 8 bits, whose inverse is entry 5.
-    COLORREF inverted = screenBits == 8 ? RGB(128, 0, 128) : RGB(255, 0, 255);
-    for (int y = 0; y < 40; ++y) {
-      for (int x = 0; x < 40; ++x) {
-        int iconX = x - 4, iconY = y - 3;
-        bool inside = iconX >= 0 && iconX < 32 && iconY >= 0 && iconY < 32;
-        COLORREF expected = !inside || iconY < kInvertRow ? kGreen
-                            : iconY == kInvertRow         ? inverted
-                            : iconX < 16                  ? left
-                                                          : right;
-        ASSERT_EQ(ScreenColor(x, y), expected)
-            << bits << "-bit icon on " << screenBits << "-bit screen at " << x << "," << y;
+    ASSERT_TRUE(DrawIcon(screen, at.x, at.y, icon));
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        ASSERT_EQ(ScreenColor(x, y), ShownAt(x, y, at, scale, screenBits))
+            << bits << "-bit icon on " << screenBits << "-bit screen of scale " << scale << " at "
+            << x << "," << y;
       }
     }
     DestroyIcon(icon);
     EXPECT_FALSE(DrawIcon(screen, 0, 0, icon)) << "destroyed";
   }
+};
+
+TEST_P(GdiIcons, DrawShowsColoursThroughTheMask) {
+  for (int screenBits : {8, 24}) DrawAndCompare(GetParam(), screenBits, 1, POINT{4, 3});
+}
+
+// An icon has one size: a display of scale 2 shows each of its pixels as a square of four.
+TEST_P(GdiIcons, AScaledDisplayStretchesThem) {
+  DrawAndCompare(GetParam(), 24, 2, POINT{5, 3});
 }
 
 INSTANTIATE_TEST_SUITE_P(BitsPerPixel, GdiIcons, ::testing::Values(4, 8, 24, 32));

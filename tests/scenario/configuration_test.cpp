@@ -116,5 +116,51 @@ TEST_F(ConfigurationTest, TheDialogLooksAsOnTheDesktop) {
   EXPECT_TRUE(WindowsMatchGolden(runner_.Shot("dialog.png"), "configuration_dialog"));
 }
 
+// Aligned squares of 2 × 2 pixels in `area` of `image` that hold more than one colour: a picture
+// drawn at half the size and each of its pixels doubled has none.
+int MixedSquares(const RgbImage& image, const RECT& area) {
+  int mixed = 0;
+  for (int y = area.top; y + 1 < area.bottom; y += 2) {
+    for (int x = area.left; x + 1 < area.right; x += 2) {
+      const RgbColor first = image.At(x, y);
+      mixed += image.At(x + 1, y) != first || image.At(x, y + 1) != first ||
+               image.At(x + 1, y + 1) != first;
+    }
+  }
+  return mixed;
+}
+
+int Width(const RECT& area) {
+  return area.right - area.left;
+}
+int Height(const RECT& area) {
+  return area.bottom - area.top;
+}
+
+// On a display of scale 2 the dialog is twice as wide and high in the screen's pixels, with the
+// frame and controls of the doubled look, and its text is the font drawn at twice the size:
+// its glyphs are not the small ones' pixels doubled.
+TEST_F(ConfigurationTest, AtScaleTwoTheDialogIsTwiceItsSizeWithTextOfTheLargerFont) {
+  RunOptions unscaled;
+  unscaled.screen = "1280x960x8";
+  RunOptions scaled = unscaled;
+  scaled.environment = {{"WIN16_SCALE", "2"}};
+  ASSERT_EQ(runner_.Run({"/c"}, "shot small.png\nkey ESCAPE\n", unscaled).status, 1);
+  const RunResult result = runner_.Run({"/c"}, "shot large.png\nkey ESCAPE\n", scaled);
+  ASSERT_EQ(result.status, 1) << result;
+
+  const RgbImage small = runner_.Shot("small.png");
+  const RgbImage large = runner_.Shot("large.png");
+  const RECT smallArea = AreaOffDesktop(small);
+  const RECT largeArea = AreaOffDesktop(large);
+  EXPECT_EQ(Width(largeArea), 2 * Width(smallArea));
+  EXPECT_EQ(Height(largeArea), 2 * Height(smallArea));
+  // At twice the place of the small one: on even pixels, where a doubled picture's squares lie.
+  EXPECT_EQ(largeArea.left, 2 * smallArea.left);
+  EXPECT_EQ(largeArea.top, 2 * smallArea.top);
+  EXPECT_GT(MixedSquares(large, largeArea), 100) << "the text is the small one's, doubled";
+  EXPECT_TRUE(WindowsMatchGolden(large, "configuration_dialog_scale2"));
+}
+
 }  // namespace
 }  // namespace win16

@@ -76,6 +76,24 @@ TEST_F(LockTest, AKeyAsksForThePasswordCentredOverTheSaverAndMasksIt) {
   EXPECT_TRUE(WindowsMatchGolden(shot, "lock_enter_password"));
 }
 
+// On a display of scale 2 the dialog over the show is twice as wide and high, centred as ever.
+TEST_F(LockTest, AtScaleTwoThePasswordDialogIsTwiceAsLarge) {
+  RunOptions scaled;
+  scaled.screen = "1280x960x8";
+  scaled.environment = {{"WIN16_SCALE", "2"}};
+  const std::string script = "wait 50\nkey SPACE\ntype secret\nshot asked.png\n";
+  ASSERT_EQ(runner_->Run({"/s"}, script).status, kStillRunning);
+  const Extent small = NonBlackExtent(runner_->Shot("asked.png"));
+  RunResult result = runner_->Run({"/s"}, script, scaled);
+  EXPECT_EQ(result.status, kStillRunning) << result;
+  const RgbImage shot = runner_->Shot("asked.png");
+  const Extent large = NonBlackExtent(shot);
+  EXPECT_EQ(large.right - large.left, 2 * (small.right - small.left));
+  EXPECT_EQ(large.bottom - large.top, 2 * (small.bottom - small.top));
+  EXPECT_LE(std::abs(large.left - (shot.width - large.right)), 1);
+  EXPECT_TRUE(WindowsMatchGolden(shot, "lock_enter_password_scale2"));
+}
+
 TEST_F(LockTest, WhatTheDialogDoesWithTheSaver) {
   struct Case {
     const char* what;

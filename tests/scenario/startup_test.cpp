@@ -108,12 +108,17 @@ TEST(Startup, HostErrorsEndTheRunBeforeTheModuleRuns) {
   badTicks.environment = {{"WIN16_TICKS", "soon"}};
   RunOptions badCpu;
   badCpu.environment = {{"WIN16_CPU", "sse9"}};
+  RunOptions noScale;
+  noScale.environment = {{"WIN16_SCALE", "0"}};
+  RunOptions tooLarge;
+  tooLarge.environment = {{"WIN16_SCALE", "9"}};
   RunOptions noDisplay;
   noDisplay.environment = {{"WIN16_DISPLAY", "sdl"}, {"DISPLAY", ":54321"}};
   const Case cases[] = {
       {"wait 10\n\n# fine\njump 3\n", {}, ":4:"},  {"wait ten\n", {}, ":1:"},
       {"key RETURN\n", badScreen, "WIN16_SCREEN"}, {"key RETURN\n", badTicks, "WIN16_TICKS"},
       {"key RETURN\n", badCpu, "WIN16_CPU"},       {"key RETURN\n", noDisplay, ":54321"},
+      {"key RETURN\n", noScale, "WIN16_SCALE"},    {"key RETURN\n", tooLarge, "WIN16_SCALE"},
   };
   for (const Case& entry : cases) {
     ProcessRunner runner;

@@ -6,8 +6,8 @@
 namespace win16 {
 
 TestPlatform::TestPlatform(PlatformSetup setup) {
-  auto host =
-      std::make_unique<HeadlessHost>(setup.screen, setup.startTicks, Script{}, AtScriptEnd::Throw);
+  auto host = std::make_unique<HeadlessHost>(setup.screen, setup.startTicks, Script{},
+                                             AtScriptEnd::Throw, setup.scale);
   host_ = host.get();
   instance_ = StartPlatform(std::move(host), setup.module ? *setup.module : TheModule(),
                             PlatformOptions{profiles_.path()});

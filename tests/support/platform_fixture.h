@@ -22,6 +22,7 @@ struct PlatformSetup {
   ScreenFormat screen{640, 480, 8};
   DWORD startTicks = 0;
   std::optional<ModuleDefinition> module;  // the real module when none is given
+  int scale = 1;                           // of the look, as a scaled desktop's (Host::Scale)
 };
 
 // Starts the platform on construction and stops it on destruction. A script that runs out

@@ -1,6 +1,8 @@
 // What dialogs look like, against reference screenshots, and the static controls they show.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/dialog_fixture.h"
 
 namespace win16 {
@@ -37,8 +39,12 @@ DialogTemplate ControlsTemplate() {
 
 class DialogLook : public PlatformTest {
  protected:
-  DialogLook() {
-    Restart(PlatformSetup{.module = ModuleWithDialogs({EditDialogTemplate(), ControlsTemplate()})});
+  DialogLook() { StartAtScale(1); }
+
+  void StartAtScale(int scale) {
+    Restart(PlatformSetup{.screen = {640 * scale, 480 * scale, 8},
+                          .module = ModuleWithDialogs({EditDialogTemplate(), ControlsTemplate()}),
+                          .scale = scale});
   }
 
   // Runs a dialog and compares the screen with the reference when F12 comes.
@@ -91,6 +97,96 @@ TEST_F(DialogLook, IconControlTakesTheIconsSize) {
     EndDialog(dialog, 0);
     return std::optional<BOOL>{TRUE};
   });
+}
+
+// The rectangles of a dialog and its controls, in the dialog's window coordinates.
+std::vector<RECT> Layout(HWND dialog) {
+  RECT frame;
+  GetWindowRect(dialog, &frame);
+  std::vector<RECT> rects{RECT{0, 0, static_cast<SHORT>(frame.right - frame.left),
+                               static_cast<SHORT>(frame.bottom - frame.top)}};
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != 0;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    rects.push_back(RECT{
+        static_cast<SHORT>(rect.left - frame.left), static_cast<SHORT>(rect.top - frame.top),
+        static_cast<SHORT>(rect.right - frame.left), static_cast<SHORT>(rect.bottom - frame.top)});
+  }
+  return rects;
+}
+
+std::vector<RECT> LayoutOfControlsDialog(TestPlatform& platform) {
+  std::vector<RECT> layout;
+  RunDialog(platform, kControlsDialog, "", [&](HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message != WM_INITDIALOG) return std::optional<BOOL>{};
+    layout = Layout(dialog);
+    EndDialog(dialog, 0);
+    return std::optional<BOOL>{TRUE};
+  });
+  return layout;
+}
+
+// A display of scale 2 lays the dialog out at twice the size of every rectangle, and draws its
+// frames, controls and icons twice as large and its text in the font of twice the size.
+TEST_F(DialogLook, AtScaleTwoEveryRectangleIsTwiceAsLarge) {
+  const std::vector<RECT> unscaled = LayoutOfControlsDialog(platform());
+  StartAtScale(2);
+  const std::vector<RECT> scaled = LayoutOfControlsDialog(platform());
+  ASSERT_EQ(scaled.size(), unscaled.size());
+  for (std::size_t i = 0; i < scaled.size(); ++i) {
+    EXPECT_EQ(scaled[i].left, 2 * unscaled[i].left) << "rectangle " << i;
+    EXPECT_EQ(scaled[i].top, 2 * unscaled[i].top) << "rectangle " << i;
+    EXPECT_EQ(scaled[i].right, 2 * unscaled[i].right) << "rectangle " << i;
+    EXPECT_EQ(scaled[i].bottom, 2 * unscaled[i].bottom) << "rectangle " << i;
+  }
+}
+
+TEST_F(DialogLook, ControlsInTheirStatesAtScaleTwo) {
+  StartAtScale(2);
+  ExpectLooksLike(kControlsDialog, "dialog_controls_scale2", "key TAB\ntype 42\nkey HOME\n",
+                  [](HWND dialog, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
+                    if (message == WM_INITDIALOG) {
+                      SendDlgItemMessage(dialog, kIconId, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION),
+                                         0);
+                      SetDlgItemText(dialog, kPasswordId, "secret");
+                      SendDlgItemMessage(dialog, kPressedId, BM_SETSTATE, TRUE, 0);
+                      SetFocus(GetDlgItem(dialog, IDCANCEL));
+                      return FALSE;
+                    }
+                    return std::nullopt;
+                  });
+}
+
+// What a program asks of a display of scale 2: its sizes as a display of large fonts gives them,
+// the screen and the double-click's reach as they are.
+TEST_F(DialogLook, MetricsAndTheSystemFontFollowTheScale) {
+  struct Case {
+    int index;
+    int atScaleOne;
+    bool scaled;
+  };
+  const Case cases[] = {
+      {SM_CYCAPTION, 20, true},   {SM_CXBORDER, 1, true},      {SM_CXDLGFRAME, 4, true},
+      {SM_CXICON, 32, true},      {SM_CXVSCROLL, 17, true},    {SM_CYMENU, 18, true},
+      {SM_CXDOUBLECLK, 4, false}, {SM_MOUSEPRESENT, 1, false},
+  };
+  for (const int scale : {1, 2}) {
+    StartAtScale(scale);
+    for (const Case& entry : cases) {
+      EXPECT_EQ(GetSystemMetrics(entry.index), entry.atScaleOne * (entry.scaled ? scale : 1))
+          << "metric " << entry.index << " at scale " << scale;
+    }
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640 * scale);
+    const HDC screen = GetDC(0);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96 * scale);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96 * scale);
+    TEXTMETRIC system{};
+    SelectObject(screen, GetStockObject(SYSTEM_FONT));
+    GetTextMetrics(screen, &system);
+    EXPECT_EQ(system.tmHeight, 16 * scale);
+    ReleaseDC(0, screen);
+  }
 }
 
 }  // namespace

@@ -39,18 +39,22 @@ int LineCount(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeHeadlessHost(ScreenFormat format, DWORD startTicks, Script script) {
-  return std::make_unique<HeadlessHost>(format, startTicks, std::move(script));
+std::unique_ptr<Host> MakeHeadlessHost(ScreenFormat format, DWORD startTicks, Script script,
+                                       int scale) {
+  return std::make_unique<HeadlessHost>(format, startTicks, std::move(script),
+                                        AtScriptEnd::ExitProcess, scale);
 }
 
-HeadlessHost::HeadlessHost(ScreenFormat format, DWORD startTicks, Script script, AtScriptEnd atEnd)
+HeadlessHost::HeadlessHost(ScreenFormat format, DWORD startTicks, Script script, AtScriptEnd atEnd,
+                           int scale)
     : screen_(format.width, format.height, format.bitsPerPixel),
       now_(startTicks),
       commands_(std::make_move_iterator(script.commands.begin()),
                 std::make_move_iterator(script.commands.end())),
       nextLine_(commands_.empty() ? 1 : commands_.back().line + 1),
       cursor_{static_cast<SHORT>(format.width / 2), static_cast<SHORT>(format.height / 2)},
-      atEnd_(atEnd) {}
+      atEnd_(atEnd),
+      scale_(scale) {}
 
 // The script runs only from here: the platform asks for input when its queue is empty, so every
 // effect of one command has been handled before the next one runs.

@@ -35,10 +35,12 @@ class HeadlessHost final : public Host {
   static constexpr int kScriptEndedStatus = 124;
   static constexpr int kScriptFailedStatus = 2;
 
+  // `scale` stands for a desktop's (Host::Scale): 1 unless a test or WIN16_SCALE asks for more.
   HeadlessHost(ScreenFormat format, DWORD startTicks, Script script,
-               AtScriptEnd atEnd = AtScriptEnd::ExitProcess);
+               AtScriptEnd atEnd = AtScriptEnd::ExitProcess, int scale = 1);
 
   Surface& Screen() override { return screen_; }
+  int Scale() const override { return scale_; }
   DWORD Ticks() override { return now_; }
   std::optional<HostEvent> NextEvent(std::optional<DWORD> deadline) override;
   void Present(const RECT&) override { ++presentCount_; }
@@ -103,6 +105,7 @@ class HeadlessHost final : public Host {
   bool helpViewer_ = true;
   int beeps_ = 0;
   AtScriptEnd atEnd_;
+  int scale_;
   PlatformQueries platform_;
 };
 

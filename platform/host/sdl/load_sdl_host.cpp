@@ -35,7 +35,8 @@ EdgeError ModuleError(const fs::path& module, const std::string& what) {
 
 }  // namespace
 
-EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format) {
+EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format,
+                                              std::optional<int> scale) {
   const fs::path folder = ProgramFolder();
   // A name without a folder would send dlopen through LD_LIBRARY_PATH and the system's folders.
   if (folder.empty()) {
@@ -47,7 +48,7 @@ EdgeResult<std::unique_ptr<Host>> MakeSdlHost(std::optional<ScreenFormat> format
   if (handle == nullptr) return ModuleError(module, "cannot be loaded");
   const auto* factory = static_cast<const SdlHostFactory*>(dlsym(handle, kSdlHostFactorySymbol));
   if (factory == nullptr) return ModuleError(module, "has no SDL host in it");
-  return (*factory)(format);
+  return (*factory)(format, scale);
 }
 
 }  // namespace win16

@@ -43,33 +43,57 @@ std::optional<SDL_TextInputEvent> TakeTextOfKeyPress() {
   return next.text;
 }
 
-// On a scaled desktop the area is copied at the screen's size and then each of its pixels
-// drawn as a square of `scale` pixels: the platform draws its text and controls at its own
-// size, so that is the sharpest the dialog can be.
-// Where the view's area is copied to: the window's own surface, or a surface of the screen's
-// size before it is scaled up into the window's; null when SDL cannot make it.
-SDL_Surface* CopyTarget(View& view, SDL_Surface& window) {
-  if (view.scale == 1) return &window;
-  SDL_Surface* unscaled = view.unscaled.get();
+// The surface of the area's pixels that a view on a scaled Wayland output is drawn into, with
+// the renderer and texture that show it, made anew when the area's size changes; null when SDL
+// cannot make them.
+SDL_Surface* PixelTargetOf(View& view) {
+  PixelTarget& target = view.pixelTarget;
   const int width = view.area.right - view.area.left;
   const int height = view.area.bottom - view.area.top;
-  if (unscaled == nullptr || unscaled->w != width || unscaled->h != height ||
-      unscaled->format->format != window.format->format) {
-    view.unscaled.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 0, window.format->format));
-    unscaled = view.unscaled.get();
-    // Its pixels replace the window's: an alpha channel in the format is no transparency.
-    if (unscaled != nullptr) SDL_SetSurfaceBlendMode(unscaled, SDL_BLENDMODE_NONE);
+  if (!target.renderer) target.renderer.reset(SDL_CreateRenderer(view.window.get(), -1, 0));
+  if (!target.renderer) return nullptr;
+  if (target.pixels && target.pixels->w == width && target.pixels->h == height) {
+    return target.pixels.get();
   }
-  return unscaled;
+  target.texture.reset(SDL_CreateTexture(target.renderer.get(), SDL_PIXELFORMAT_XRGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height));
+  target.pixels.reset(
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888));
+  if (!target.texture || !target.pixels) return nullptr;
+  // The whole texture is drawn at each present: all of it must hold the area from the first.
+  view.needsWholeRedraw = true;
+  return target.pixels.get();
+}
+
+SDL_Surface* TargetOf(View& view) {
+  if (view.pixelsPerPoint == 1) return SDL_GetWindowSurface(view.window.get());
+  return PixelTargetOf(view);
+}
+
+void Show(View& view, const std::vector<SDL_Rect>& sent) {
+  PixelTarget& target = view.pixelTarget;
+  if (!target.renderer) {
+    SDL_UpdateWindowSurfaceRects(view.window.get(), sent.data(), static_cast<int>(sent.size()));
+    return;
+  }
+  const SDL_Surface& pixels = *target.pixels;
+  for (const SDL_Rect& rect : sent) {
+    const auto* first = static_cast<const Uint8*>(pixels.pixels) + rect.y * pixels.pitch +
+                        rect.x * pixels.format->BytesPerPixel;
+    SDL_UpdateTexture(target.texture.get(), &rect, first, pixels.pitch);
+  }
+  SDL_RenderCopy(target.renderer.get(), target.texture.get(), nullptr, nullptr);
+  SDL_RenderPresent(target.renderer.get());
 }
 
 }  // namespace
 
-SdlHost::SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views,
+SdlHost::SdlHost(std::unique_ptr<SdlSession> session, Surface screen, int scale, ViewSet views,
                  std::unique_ptr<XkbX11Keyboard> keyboard)
     : session_(std::move(session)),
       keyboard_(std::move(keyboard)),
       screen_(std::move(screen)),
+      scale_(scale),
       views_(std::move(views)) {}
 
 SdlHost::~SdlHost() = default;
@@ -135,13 +159,12 @@ void SdlHost::SayUndrawable(View& view) {
 }
 
 void SdlHost::Send(View& view, Sending what) {
-  SDL_Window* window = view.window.get();
-  SDL_Surface* shown = SDL_GetWindowSurface(window);
-  SDL_Surface* target = shown != nullptr ? CopyTarget(view, *shown) : nullptr;
+  SDL_Surface* target = TargetOf(view);
   if (target == nullptr) {
     SayUndrawable(view);
     return;
   }
+  if (view.needsWholeRedraw) what = Sending::Whole;
   std::vector<SDL_Rect> sent;
   if (view.kind == ViewKind::Cover) {
     if (view.needsWholeRedraw) {
@@ -157,17 +180,7 @@ void SdlHost::Send(View& view, Sending what) {
     }
   }
   std::erase_if(sent, [](const SDL_Rect& rect) { return rect.w <= 0 || rect.h <= 0; });
-  if (target != shown) {
-    for (SDL_Rect& rect : sent) {
-      SDL_Rect scaled{rect.x * view.scale, rect.y * view.scale, rect.w * view.scale,
-                      rect.h * view.scale};
-      SDL_BlitScaled(target, &rect, shown, &scaled);
-      rect = scaled;
-    }
-  }
-  if (!sent.empty()) {
-    SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
-  }
+  if (!sent.empty()) Show(view, sent);
   view.needsWholeRedraw = false;
   view.drawn = true;
 }
@@ -178,8 +191,8 @@ void SdlHost::MoveCursor(POINT point) {
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);
   if (View* view = views_.Showing(point)) {
-    SDL_WarpMouseInWindow(view->window.get(), (point.x - view->area.left) * view->scale,
-                          (point.y - view->area.top) * view->scale);
+    SDL_WarpMouseInWindow(view->window.get(), (point.x - view->area.left) / view->pixelsPerPoint,
+                          (point.y - view->area.top) / view->pixelsPerPoint);
     return;
   }
   const SDL_Point onDesktop = views_.OnDesktop(point);
@@ -297,8 +310,8 @@ void SdlHost::TranslateText(const char* text) {
 std::optional<POINT> SdlHost::ScreenPoint(Uint32 windowId, int x, int y) const {
   const View* view = views_.WithId(windowId);
   if (view == nullptr) return std::nullopt;
-  const int screenX = std::clamp(view->area.left + x / view->scale, 0, screen_.width - 1);
-  const int screenY = std::clamp(view->area.top + y / view->scale, 0, screen_.height - 1);
+  const int screenX = std::clamp(view->area.left + x * view->pixelsPerPoint, 0, screen_.width - 1);
+  const int screenY = std::clamp(view->area.top + y * view->pixelsPerPoint, 0, screen_.height - 1);
   return POINT{static_cast<SHORT>(screenX), static_cast<SHORT>(screenY)};
 }
 

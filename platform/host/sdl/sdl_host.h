@@ -31,11 +31,12 @@ int NotedTerminatingSignal();
 class SdlHost final : public Host {
  public:
   // `keyboard` is the X server's, on X: the keys then go through it.
-  SdlHost(std::unique_ptr<SdlSession> session, Surface screen, ViewSet views,
+  SdlHost(std::unique_ptr<SdlSession> session, Surface screen, int scale, ViewSet views,
           std::unique_ptr<XkbX11Keyboard> keyboard);
   ~SdlHost() override;
 
   Surface& Screen() override { return screen_; }
+  int Scale() const override { return scale_; }
   DWORD Ticks() override;
   std::optional<HostEvent> NextEvent(std::optional<DWORD> deadline) override;
   void Present(const RECT& changed) override;
@@ -66,6 +67,7 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlSession> session_;  // first, so that SDL ends after every window
   std::unique_ptr<XkbX11Keyboard> keyboard_;
   Surface screen_;
+  int scale_;
   ViewSet views_;
   AreaSet changed_;
   std::array<RGBQUAD, 256> shownPalette_{};

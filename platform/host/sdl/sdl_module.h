@@ -7,7 +7,8 @@
 
 namespace win16 {
 
-using SdlHostFactory = EdgeResult<std::unique_ptr<Host>> (*)(std::optional<ScreenFormat> format);
+using SdlHostFactory = EdgeResult<std::unique_ptr<Host>> (*)(std::optional<ScreenFormat> format,
+                                                             std::optional<int> scale);
 
 inline constexpr char kSdlHostFactorySymbol[] = "win16_sdl_host_factory";
 

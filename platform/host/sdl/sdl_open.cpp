@@ -169,19 +169,14 @@ EdgeResult<std::unique_ptr<XkbX11Keyboard>> OpenKeyboard() {
 
 EdgeResult<DesktopLayout> ReadLayout() {
   DesktopLayout layout{};
-  layout.scale = DesktopScale();
-  const auto scaledDown = [&](SDL_Rect bounds) {
-    return SDL_Rect{bounds.x / layout.scale, bounds.y / layout.scale, bounds.w / layout.scale,
-                    bounds.h / layout.scale};
-  };
+  layout.pixelsPerPoint = PixelsPerPoint();
   const int displays = SDL_GetNumVideoDisplays();
   if (displays < 1 || SDL_GetDisplayBounds(0, &layout.primary) != 0) {
     return DisplayError("its size cannot be read");
   }
-  layout.primary = scaledDown(layout.primary);
   for (int i = 1; i < displays; ++i) {
     SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(i, &bounds) == 0) layout.others.push_back(scaledDown(bounds));
+    if (SDL_GetDisplayBounds(i, &bounds) == 0) layout.others.push_back(bounds);
   }
   return layout;
 }
@@ -192,24 +187,27 @@ std::unique_ptr<View> WholeScreenView(SdlWindow window, int width, int height) {
            RECT{0, 0, static_cast<SHORT>(width), static_cast<SHORT>(height)}});
 }
 
-EdgeResult<std::unique_ptr<Host>> OpenSdlHost(std::optional<ScreenFormat> format) {
+EdgeResult<std::unique_ptr<Host>> OpenSdlHost(std::optional<ScreenFormat> format,
+                                              std::optional<int> scale) {
   EdgeResult<std::unique_ptr<SdlSession>> session = OpenSession();
   if (!session) return session.error();
   EdgeResult<std::unique_ptr<XkbX11Keyboard>> keyboard = OpenKeyboard();
   if (!keyboard) return keyboard.error();
+  const int lookScale = scale.value_or(DesktopScale());
   if (format) {
     SdlWindow window(SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       format->width, format->height, SDL_WINDOW_SHOWN));
     if (!window) return DisplayError("a window cannot be opened on it");
     return std::make_unique<SdlHost>(
         std::move(*session), Surface(format->width, format->height, format->bitsPerPixel),
-        ViewSet(WholeScreenView(std::move(window), format->width, format->height)),
+        lookScale, ViewSet(WholeScreenView(std::move(window), format->width, format->height)),
         std::move(*keyboard));
   }
   EdgeResult<DesktopLayout> layout = ReadLayout();
   if (!layout) return layout.error();
-  Surface screen(layout->primary.w, layout->primary.h, kDefaultBitsPerPixel);
-  return std::make_unique<SdlHost>(std::move(*session), std::move(screen),
+  Surface screen(layout->primary.w * layout->pixelsPerPoint,
+                 layout->primary.h * layout->pixelsPerPoint, kDefaultBitsPerPixel);
+  return std::make_unique<SdlHost>(std::move(*session), std::move(screen), lookScale,
                                    ViewSet(std::move(*layout)), std::move(*keyboard));
 }
 

@@ -11,8 +11,8 @@ namespace {
 SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* point, void* data) {
   const View& view = *static_cast<const View*>(data);
   const RECT& caption = view.caption;
-  const int x = point->x / view.scale;
-  const int y = point->y / view.scale;
+  const int x = point->x * view.pixelsPerPoint;
+  const int y = point->y * view.pixelsPerPoint;
   const bool inCaption =
       x >= caption.left && x < caption.right && y >= caption.top && y < caption.bottom;
   return inCaption ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
@@ -24,8 +24,9 @@ std::string TitleFor(const std::string& text) {
   return text.empty() ? std::string(kProgramTitle) : text;
 }
 
-Uint32 FlagsFor(ViewKind kind) {
-  const Uint32 shown = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS;
+Uint32 FlagsFor(ViewKind kind, int pixelsPerPoint) {
+  const Uint32 shown = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS |
+                       (pixelsPerPoint > 1 ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
   switch (kind) {
     case ViewKind::Window:
       return shown;
@@ -57,9 +58,9 @@ bool SameArea(const RECT& a, const RECT& b) {
 
 // A window of one size only: tiling compositors (sway) float such windows, as dialogs, instead
 // of stretching them over the output.
-void HoldSize(SDL_Window* window, const RECT& area, int scale) {
-  SDL_SetWindowMinimumSize(window, Width(area) * scale, Height(area) * scale);
-  SDL_SetWindowMaximumSize(window, Width(area) * scale, Height(area) * scale);
+void HoldSize(SDL_Window* window, SDL_Point size) {
+  SDL_SetWindowMinimumSize(window, size.x, size.y);
+  SDL_SetWindowMaximumSize(window, size.x, size.y);
 }
 
 }  // namespace
@@ -67,7 +68,8 @@ void HoldSize(SDL_Window* window, const RECT& area, int scale) {
 ViewSet::ViewSet(DesktopLayout layout)
     : followsWindows_(true),
       layout_(std::move(layout)),
-      screen_{0, 0, static_cast<SHORT>(layout_.primary.w), static_cast<SHORT>(layout_.primary.h)} {}
+      screen_{0, 0, static_cast<SHORT>(layout_.primary.w * layout_.pixelsPerPoint),
+              static_cast<SHORT>(layout_.primary.h * layout_.pixelsPerPoint)} {}
 
 ViewSet::ViewSet(std::unique_ptr<View> wholeScreen) : followsWindows_(false), layout_{} {
   screen_ = wholeScreen->area;
@@ -84,11 +86,13 @@ std::vector<ViewSet::Wanted> ViewSet::WantedViews(std::span<const TopLevelWindow
   if (covering != windows.end()) {
     wanted.push_back(
         {ViewKind::FullScreen, covering->window, screen_, RECT{}, TitleFor(covering->title)});
+    const int pixels = layout_.pixelsPerPoint;
     for (const SDL_Rect& display : layout_.others) {
-      const RECT beside{static_cast<SHORT>(display.x - layout_.primary.x),
-                        static_cast<SHORT>(display.y - layout_.primary.y),
-                        static_cast<SHORT>(display.x - layout_.primary.x + display.w),
-                        static_cast<SHORT>(display.y - layout_.primary.y + display.h)};
+      const int left = (display.x - layout_.primary.x) * pixels;
+      const int top = (display.y - layout_.primary.y) * pixels;
+      const RECT beside{static_cast<SHORT>(left), static_cast<SHORT>(top),
+                        static_cast<SHORT>(left + display.w * pixels),
+                        static_cast<SHORT>(top + display.h * pixels)};
       wanted.push_back({ViewKind::Cover, 0, beside, RECT{}, kProgramTitle});
     }
     return wanted;
@@ -115,18 +119,17 @@ std::optional<std::size_t> ViewSet::FindExisting(const Wanted& wanted) const {
 }
 
 std::unique_ptr<View> ViewSet::Open(const Wanted& wanted) const {
-  const int scale = layout_.scale;
   const SDL_Point place = OnDesktop(POINT{wanted.area.left, wanted.area.top});
-  SdlWindow window(SDL_CreateWindow(wanted.title.c_str(), place.x, place.y,
-                                    Width(wanted.area) * scale, Height(wanted.area) * scale,
-                                    FlagsFor(wanted.kind)));
+  const SDL_Point size = SizeOnDesktop(wanted.area);
+  SdlWindow window(SDL_CreateWindow(wanted.title.c_str(), place.x, place.y, size.x, size.y,
+                                    FlagsFor(wanted.kind, layout_.pixelsPerPoint)));
   if (!window) return nullptr;
   auto view = std::make_unique<View>(
       View{std::move(window), wanted.kind, wanted.owner, wanted.area, wanted.caption});
-  view->scale = scale;
+  view->pixelsPerPoint = layout_.pixelsPerPoint;
   if (wanted.kind == ViewKind::Window) {
     SDL_SetWindowHitTest(view->window.get(), HitTest, view.get());
-    HoldSize(view->window.get(), wanted.area, scale);
+    HoldSize(view->window.get(), size);
   }
   // Every key reaches the saver, whichever window the desktop would give the keyboard to.
   if (wanted.kind == ViewKind::FullScreen) SDL_SetWindowKeyboardGrab(view->window.get(), SDL_TRUE);
@@ -145,8 +148,9 @@ void ViewSet::Place(View& view, const Wanted& wanted) const {
     SDL_SetWindowPosition(window, place.x, place.y);
   }
   if (Width(wanted.area) != Width(view.area) || Height(wanted.area) != Height(view.area)) {
-    if (view.kind == ViewKind::Window) HoldSize(window, wanted.area, view.scale);
-    SDL_SetWindowSize(window, Width(wanted.area) * view.scale, Height(wanted.area) * view.scale);
+    const SDL_Point size = SizeOnDesktop(wanted.area);
+    if (view.kind == ViewKind::Window) HoldSize(window, size);
+    SDL_SetWindowSize(window, size.x, size.y);
   }
   if (!SameArea(wanted.area, view.area)) view.needsWholeRedraw = true;
   view.area = wanted.area;
@@ -216,8 +220,14 @@ View* ViewSet::Showing(POINT point) const {
 }
 
 SDL_Point ViewSet::OnDesktop(POINT point) const {
-  return SDL_Point{(layout_.primary.x + point.x) * layout_.scale,
-                   (layout_.primary.y + point.y) * layout_.scale};
+  return SDL_Point{layout_.primary.x + point.x / layout_.pixelsPerPoint,
+                   layout_.primary.y + point.y / layout_.pixelsPerPoint};
+}
+
+// Rounded up, so that a window is never smaller than what it shows.
+SDL_Point ViewSet::SizeOnDesktop(const RECT& area) const {
+  const int pixels = layout_.pixelsPerPoint;
+  return SDL_Point{(Width(area) + pixels - 1) / pixels, (Height(area) + pixels - 1) / pixels};
 }
 
 }  // namespace win16

@@ -32,10 +32,25 @@ struct SdlWindowCloser {
 };
 using SdlWindow = std::unique_ptr<SDL_Window, SdlWindowCloser>;
 
+struct SdlRendererCloser {
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+struct SdlTextureCloser {
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
 struct SdlSurfaceFreer {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
-using SdlSurface = std::unique_ptr<SDL_Surface, SdlSurfaceFreer>;
+
+// Where a view's pixels go on a Wayland output of a scale above 1: SDL's window surface there
+// has the window's size in the compositor's logical units only, so the area is kept at the
+// screen's pixels and a texture of that size takes it to a renderer, which draws at the
+// output's pixels.
+struct PixelTarget {
+  std::unique_ptr<SDL_Renderer, SdlRendererCloser> renderer;
+  std::unique_ptr<SDL_Texture, SdlTextureCloser> texture;
+  std::unique_ptr<SDL_Surface, SdlSurfaceFreer> pixels;
+};
 
 struct View {
   SdlWindow window;
@@ -46,20 +61,21 @@ struct View {
   bool needsWholeRedraw = true;
   bool drawn = false;           // has shown the screen at least once
   bool saidUndrawable = false;  // the line that SDL gives it no surface has been written
-  int scale = 1;                // desktop pixels to a screen pixel each way
-  SdlSurface unscaled;          // the area at the screen's size, when scaled up to the window
+  int pixelsPerPoint = 1;       // screen pixels to a unit of the window's SDL coordinates
+  PixelTarget pixelTarget;      // where pixelsPerPoint is above 1
 
   POINT Origin() const { return POINT{area.left, area.top}; }
   Uint32 Id() const { return SDL_GetWindowID(window.get()); }
 };
 
-// Where the screen sits among the host's displays, in the desktop's coordinates divided by
-// `scale`: on a desktop scaled up for a dense screen the platform's pixels are `scale` desktop
-// pixels each way, so that its windows show at the size the desktop's own do.
+// Where the screen sits among the host's displays, in SDL's coordinates of the desktop: the
+// screen is the primary display's size, each pixel of it one of the display's. On Wayland those
+// coordinates are the compositor's logical units, `pixelsPerPoint` pixels each way on an output
+// of that scale; on X they are the pixels.
 struct DesktopLayout {
   SDL_Rect primary;
   std::vector<SDL_Rect> others;
-  int scale = 1;
+  int pixelsPerPoint = 1;
 };
 
 class ViewSet {
@@ -80,6 +96,8 @@ class ViewSet {
   View* Showing(POINT point) const;
   // Where the screen point `point` lies on the desktop, for pointer moves that no view shows.
   SDL_Point OnDesktop(POINT point) const;
+  // The size of a window that shows `area` of the screen, in the desktop's coordinates.
+  SDL_Point SizeOnDesktop(const RECT& area) const;
 
  private:
   struct Wanted {

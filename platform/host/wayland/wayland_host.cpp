@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "host/backends.h"
 #include "host/desktop_viewer.h"
 #include "host/display_lost.h"
 #include "host/monotonic_clock.h"
@@ -26,10 +27,11 @@ namespace {
 }  // namespace
 
 WaylandHost::WaylandHost(std::unique_ptr<WaylandDisplay> display,
-                         std::unique_ptr<WaylandViews> views, Surface screen)
+                         std::unique_ptr<WaylandViews> views, Surface screen, int scale)
     : display_(std::move(display)),
       views_(std::move(views)),
       screen_(std::move(screen)),
+      scale_(std::clamp(scale, 1, kLargestScale)),
       seat_(*display_, WaylandSeat::Handlers{
                            .moved = [this](const wl_surface* surface, double x,
                                            double y) { Moved(surface, x, y); },

@@ -19,11 +19,13 @@ namespace win16 {
 
 class WaylandHost final : public Host {
  public:
+  // `scale` is the first output's, where the screen shows.
   WaylandHost(std::unique_ptr<WaylandDisplay> display, std::unique_ptr<WaylandViews> views,
-              Surface screen);
+              Surface screen, int scale);
   ~WaylandHost() override;
 
   Surface& Screen() override { return screen_; }
+  int Scale() const override { return scale_; }
   DWORD Ticks() override;
   std::optional<HostEvent> NextEvent(std::optional<DWORD> deadline) override;
   void Present(const RECT& changed) override;
@@ -43,6 +45,7 @@ class WaylandHost final : public Host {
   std::unique_ptr<WaylandDisplay> display_;
   std::unique_ptr<WaylandViews> views_;
   Surface screen_;
+  int scale_;
   WaylandSeat seat_;
   int signals_ = -1;  // a signalfd for SIGTERM and SIGINT
   AreaSet changed_;

@@ -1,5 +1,5 @@
 // Making the Wayland host: the connection, the hold on the session with a view on every output,
-// and the screen, which takes the first output's size.
+// and the screen, which takes the first output's size in pixels, its look the output's scale.
 #include "host/backends.h"
 #include "host/wayland/wayland_host.h"
 
@@ -10,7 +10,7 @@ constexpr int kBitsPerPixel = 8;
 
 }  // namespace
 
-EdgeResult<std::unique_ptr<Host>> MakeWaylandSaverHost() {
+EdgeResult<std::unique_ptr<Host>> MakeWaylandSaverHost(std::optional<int> scale) {
   EdgeResult<std::unique_ptr<WaylandDisplay>> display = WaylandDisplay::Open();
   if (!display) return display.error();
   EdgeResult<std::unique_ptr<WaylandViews>> views =
@@ -18,8 +18,8 @@ EdgeResult<std::unique_ptr<Host>> MakeWaylandSaverHost() {
   if (!views) return views.error();
   const WaylandOutput& first = *(*display)->Outputs().front();
   Surface screen(first.width, first.height, kBitsPerPixel);
-  return std::unique_ptr<Host>(
-      std::make_unique<WaylandHost>(std::move(*display), std::move(*views), std::move(screen)));
+  return std::unique_ptr<Host>(std::make_unique<WaylandHost>(
+      std::move(*display), std::move(*views), std::move(screen), scale.value_or(first.scale)));
 }
 
 }  // namespace win16

@@ -40,10 +40,11 @@ Placement PlacementIn(const XViews& views, const Surface& screen) {
 }  // namespace
 
 XHost::XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, Surface screen,
-             XKeyboard keyboard)
+             int scale, XKeyboard keyboard)
     : display_(std::move(display)),
       views_(std::move(views)),
       screen_(std::move(screen)),
+      scale_(scale),
       presenter_(*display_),
       keyboard_(std::move(keyboard)),
       placement_(PlacementIn(*views_, screen_)),

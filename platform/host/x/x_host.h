@@ -18,11 +18,12 @@ namespace win16 {
 
 class XHost final : public Host {
  public:
-  XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, Surface screen,
+  XHost(std::unique_ptr<XDisplay> display, std::unique_ptr<XViews> views, Surface screen, int scale,
         XKeyboard keyboard);
   ~XHost() override;
 
   Surface& Screen() override { return screen_; }
+  int Scale() const override { return scale_; }
   DWORD Ticks() override;
   std::optional<HostEvent> NextEvent(std::optional<DWORD> deadline) override;
   void Present(const RECT& changed) override;
@@ -46,6 +47,7 @@ class XHost final : public Host {
   std::unique_ptr<XDisplay> display_;
   std::unique_ptr<XViews> views_;
   Surface screen_;
+  int scale_;
   XPresenter presenter_;
   XKeyboard keyboard_;
   Placement placement_;

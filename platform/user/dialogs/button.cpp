@@ -13,7 +13,7 @@ namespace {
 constexpr DWORD kButtonTypeMask = 0x000F;
 constexpr LRESULT kStatePushed = 0x0004;
 constexpr LRESULT kStateFocus = 0x0008;
-// The check box's square, and the gap between it and the text.
+// The check box's square, and the gap between it and the text, in lines of the look.
 constexpr int kCheckBoxSize = 12;
 constexpr int kCheckBoxGap = 4;
 
@@ -48,12 +48,31 @@ void DrawButtonText(HWND window, const ButtonControl& button, HDC dc, const RECT
   const RECT drawn = DrawControlText(dc, std::string_view(text, length), area,
                                      format | DT_VCENTER | DT_SINGLELINE, tone);
   if (button.focused && length > 0) {
-    const RECT around{static_cast<SHORT>(std::max<int>(drawn.left - 2, area.left)),
-                      static_cast<SHORT>(std::max<int>(drawn.top - 1, area.top)),
-                      static_cast<SHORT>(std::min<int>(drawn.right + 2, area.right)),
-                      static_cast<SHORT>(std::min<int>(drawn.bottom + 1, area.bottom))};
+    const int line = LookLine();
+    const RECT around{static_cast<SHORT>(std::max<int>(drawn.left - 2 * line, area.left)),
+                      static_cast<SHORT>(std::max<int>(drawn.top - line, area.top)),
+                      static_cast<SHORT>(std::min<int>(drawn.right + 2 * line, area.right)),
+                      static_cast<SHORT>(std::min<int>(drawn.bottom + line, area.bottom))};
     DrawFocusRect(dc, &around);
   }
+}
+
+// The check mark: both diagonals of `box`, `line` pixels thick. A pen that wide draws round the
+// points it passes, so they run that much inside the box.
+void DrawCross(HDC dc, const RECT& box, int line) {
+  const int before = line / 2;
+  const int after = line - 1 - before;
+  const RECT path{static_cast<SHORT>(box.left + before), static_cast<SHORT>(box.top + before),
+                  static_cast<SHORT>(box.right - after), static_cast<SHORT>(box.bottom - after)};
+  const HPEN pen = CreatePen(PS_SOLID, line, RGB(0, 0, 0));
+  {
+    SelectionScope selected(dc, pen);
+    MoveTo(dc, path.left, path.top);
+    LineTo(dc, path.right, path.bottom);
+    MoveTo(dc, path.right - 1, path.top);
+    LineTo(dc, path.left - 1, path.bottom);
+  }
+  DeleteObject(pen);
 }
 
 void PaintPushButton(HWND window, const ButtonControl& button, HDC dc, const RECT& client,
@@ -70,25 +89,16 @@ void PaintPushButton(HWND window, const ButtonControl& button, HDC dc, const REC
 void PaintCheckBox(HWND window, const ButtonControl& button, HDC dc, const RECT& client,
                    HBRUSH background) {
   FillRect(dc, &client, background);
-  const auto top = static_cast<SHORT>((client.top + client.bottom - kCheckBoxSize) / 2);
-  const RECT box{client.left, top, static_cast<SHORT>(client.left + kCheckBoxSize),
-                 static_cast<SHORT>(top + kCheckBoxSize)};
+  const int line = LookLine();
+  const int size = kCheckBoxSize * line;
+  const auto top = static_cast<SHORT>((client.top + client.bottom - size) / 2);
+  const RECT box{client.left, top, static_cast<SHORT>(client.left + size),
+                 static_cast<SHORT>(top + size)};
   FillRect(dc, &box, SystemColorBrush(COLOR_WINDOW));
   const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  FrameRect(dc, &box, black);
-  if (button.pushed) {
-    const RECT inner{static_cast<SHORT>(box.left + 1), static_cast<SHORT>(box.top + 1),
-                     static_cast<SHORT>(box.right - 1), static_cast<SHORT>(box.bottom - 1)};
-    FrameRect(dc, &inner, black);
-  }
-  if (button.checked) {
-    SelectionScope pen(dc, GetStockObject(BLACK_PEN));
-    MoveTo(dc, box.left, box.top);
-    LineTo(dc, box.right, box.bottom);
-    MoveTo(dc, box.right - 1, box.top);
-    LineTo(dc, box.left - 1, box.bottom);
-  }
-  const RECT label{static_cast<SHORT>(box.right + kCheckBoxGap), client.top, client.right,
+  FrameInward(dc, box, black, button.pushed ? 2 * line : line);
+  if (button.checked) DrawCross(dc, box, line);
+  const RECT label{static_cast<SHORT>(box.right + kCheckBoxGap * line), client.top, client.right,
                    client.bottom};
   DrawButtonText(window, button, dc, label, DT_LEFT);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "gdi/gdi_state.h"
 #include "user/control_paint.h"
 #include "user/dialogs/dialog_controls.h"
 #include "user/dialogs/dialog_state.h"
@@ -13,6 +14,7 @@
 namespace win16 {
 namespace {
 
+// A VGA display's logical inch, which a scaled display multiplies (GetDeviceCaps LOGPIXELSY).
 constexpr int kLogicalPixelsPerInch = 96;
 constexpr int kPointsPerInch = 72;
 
@@ -22,6 +24,33 @@ std::optional<DialogBaseUnits> MeasureFont(HFONT font) {
   TEXTMETRIC metrics{};
   if (!GetTextMetrics(screen.dc(), &metrics)) return std::nullopt;
   return DialogBaseUnits{metrics.tmAveCharWidth, metrics.tmHeight};
+}
+
+// The font a template names, in bold at its size on a display of `scale`; 0 when it names none
+// (the system font serves) or the font cannot be made.
+HFONT TemplateFont(const DialogTemplate& dialogTemplate, int scale) {
+  if (!(dialogTemplate.style & DS_SETFONT) || dialogTemplate.fontPoints == 0) return 0;
+  const int pixelsPerInch = kLogicalPixelsPerInch * scale;
+  const int pixels =
+      (dialogTemplate.fontPoints * pixelsPerInch + kPointsPerInch / 2) / kPointsPerInch;
+  return CreateFont(-pixels, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0,
+                    dialogTemplate.fontFace.c_str());
+}
+
+// The units of the dialog's font as a display of scale 1 draws it, with the look's scale, so
+// that a dialog and each of its controls show exactly that many times their size: the font drawn
+// at the larger size does not measure in proportion (its hinted advances round otherwise: 13
+// pixels on average at twice 8 points, not 14).
+std::optional<DialogBaseUnits> MeasureUnits(const DialogTemplate& dialogTemplate, HFONT font) {
+  const int scale = LookScale();
+  if (scale == 1) return MeasureFont(font);
+  HFONT unscaled = TemplateFont(dialogTemplate, 1);
+  if (unscaled == 0)
+    unscaled = CreateFont(kSystemFontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "System");
+  const std::optional<DialogBaseUnits> base = MeasureFont(unscaled);
+  DeleteObject(unscaled);
+  if (!base) return std::nullopt;
+  return DialogBaseUnits{base->averageCharWidth, base->charHeight, scale};
 }
 
 int Width(const RECT& rect) {
@@ -48,16 +77,9 @@ void FitFrame(HWND dialog, POINT origin, int clientWidth, int clientHeight) {
 }  // namespace
 
 HFONT DialogFont(const DialogTemplate& dialogTemplate, bool& owned) {
-  owned = false;
-  const HFONT system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-  if (!(dialogTemplate.style & DS_SETFONT) || dialogTemplate.fontPoints == 0) return system;
-  const int pixels =
-      (dialogTemplate.fontPoints * kLogicalPixelsPerInch + kPointsPerInch / 2) / kPointsPerInch;
-  const HFONT font = CreateFont(-pixels, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0,
-                                dialogTemplate.fontFace.c_str());
-  if (font == 0) return system;
-  owned = true;
-  return font;
+  const HFONT font = TemplateFont(dialogTemplate, LookScale());
+  owned = font != 0;
+  return owned ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
 HWND CreateDialogWindow(const DialogFrame& frame) {
@@ -105,7 +127,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& dialogTe
                               DLGPROC procedure) {
   bool ownsFont = false;
   const HFONT font = DialogFont(dialogTemplate, ownsFont);
-  const std::optional<DialogBaseUnits> base = MeasureFont(font);
+  const std::optional<DialogBaseUnits> base = MeasureUnits(dialogTemplate, font);
   if (!base) {
     if (ownsFont) DeleteObject(font);
     return 0;

@@ -15,9 +15,10 @@ int ScaleRounded(int value, int multiplier, int divisor) {
 RECT DialogUnitsToPixels(DialogBaseUnits base, int x, int y, int width, int height) {
   const int left = ScaleRounded(x, base.averageCharWidth, 4);
   const int top = ScaleRounded(y, base.charHeight, 8);
-  return RECT{static_cast<SHORT>(left), static_cast<SHORT>(top),
-              static_cast<SHORT>(left + ScaleRounded(width, base.averageCharWidth, 4)),
-              static_cast<SHORT>(top + ScaleRounded(height, base.charHeight, 8))};
+  const int right = left + ScaleRounded(width, base.averageCharWidth, 4);
+  const int bottom = top + ScaleRounded(height, base.charHeight, 8);
+  return RECT{static_cast<SHORT>(left * base.scale), static_cast<SHORT>(top * base.scale),
+              static_cast<SHORT>(right * base.scale), static_cast<SHORT>(bottom * base.scale)};
 }
 
 }  // namespace win16

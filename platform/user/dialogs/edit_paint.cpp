@@ -9,6 +9,7 @@
 namespace win16 {
 namespace {
 
+// Between the border and the text, in lines of the look.
 constexpr int kTextMargin = 2;
 constexpr UINT kLineFormat = DT_SINGLELINE | DT_NOPREFIX | DT_LEFT;
 
@@ -21,8 +22,8 @@ int TextWidth(HDC dc, std::string_view text) {
 
 EditLayout::EditLayout(HDC dc, const RECT& client, const EditControl& edit)
     : dc_(dc), edit_(edit), shown_(edit.text.Shown(edit.mask)), textArea_(client) {
-  textArea_.left += kTextMargin;
-  textArea_.right -= kTextMargin;
+  textArea_.left += kTextMargin * LookLine();
+  textArea_.right -= kTextMargin * LookLine();
   TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
   lineTop_ = client.top + (client.bottom - client.top - metrics.tmHeight) / 2;
@@ -69,7 +70,7 @@ void DrawCaret(HDC dc, const EditLayout& layout, int caret) {
   if (x >= layout.textArea().right) return;
   const RECT line{static_cast<SHORT>(x),
                   static_cast<SHORT>(std::max<int>(layout.lineTop(), layout.textArea().top)),
-                  static_cast<SHORT>(x + 1),
+                  static_cast<SHORT>(x + LookLine()),
                   static_cast<SHORT>(std::min<int>(layout.lineBottom(), layout.textArea().bottom))};
   InvertRect(dc, &line);
 }
