@@ -257,6 +257,18 @@ def run_as_group(command, cwd, timeout, env):
         return subprocess.CompletedProcess(command, process.returncode, out)
 
 
+def install_packages_of_revision():
+    """Runs the commit's own scripts/bootstrap.sh, which installs the packages its build needs:
+    an earlier tree may need one that the working tree no longer does."""
+    listed = run(["git", "cat-file", "-e", f"{REVISION}:scripts/bootstrap.sh"], cwd=ROOT)
+    if listed.returncode != 0:
+        return
+    script = read_source("scripts/bootstrap.sh")
+    installed = subprocess.run(["bash", "-s"], input=script, text=True)
+    if installed.returncode != 0:
+        sys.exit(f"mutants: the bootstrap of {REVISION[:12]} failed")
+
+
 class Worker:
     """A copy of the tree with a build folder of its own."""
 
@@ -387,6 +399,8 @@ def main():
     if options.again:
         print(f"{len(results)} keep their verdict from the last run; {len(todo)} to judge",
               flush=True)
+    if REVISION is not None:
+        install_packages_of_revision()
     workers = [Worker(base, n) for n in range(min(options.jobs, max(len(todo), 1)))]
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
         list(pool.map(lambda w: w.prepare(), workers))
