@@ -20,6 +20,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -209,6 +210,13 @@ def universal_mutants(path):
     return mutants
 
 
+def folder_exists(folder):
+    if REVISION is None:
+        return (ROOT / folder).is_dir()
+    kind = run(["git", "cat-file", "-t", f"{REVISION}:{folder}"], cwd=ROOT).stdout.strip()
+    return kind == "tree"
+
+
 def source_files(folders):
     command = ["git", "ls-files", "-co", "--exclude-standard"] if REVISION is None else \
         ["git", "ls-tree", "-r", "--name-only", REVISION]
@@ -246,6 +254,33 @@ def run(command, cwd=None, timeout=None, env=None):
 
 def sanitized_program(path):
     return next((p for f, p in SANITIZED_PROGRAM.items() if path.startswith(f + "/")), None)
+
+
+def run_as_group(command, cwd, timeout, env):
+    """Runs `command` in a process group of its own, all of which a timeout kills: a saver that
+    a test program started and that hangs on the mutant must not spin on once its test ends."""
+    with subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True, errors="replace",
+                          start_new_session=True) as process:
+        try:
+            out, _ = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.communicate()
+            raise
+        return subprocess.CompletedProcess(command, process.returncode, out)
+
+
+def install_packages_of_revision():
+    """Runs the commit's own scripts/bootstrap.sh, which installs the packages its build needs:
+    an earlier tree may need one that the working tree no longer does."""
+    listed = run(["git", "cat-file", "-e", f"{REVISION}:scripts/bootstrap.sh"], cwd=ROOT)
+    if listed.returncode != 0:
+        return
+    script = read_source("scripts/bootstrap.sh")
+    installed = subprocess.run(["bash", "-s"], input=script, text=True)
+    if installed.returncode != 0:
+        sys.exit(f"mutants: the bootstrap of {REVISION[:12]} failed")
 
 
 class Worker:
@@ -319,9 +354,9 @@ class Worker:
             if program == skip:
                 continue
             try:
-                result = run([str(build / "tests" / program), "--gtest_fail_fast",
-                              "--gtest_brief=1", "--gtest_filter=-*LongTest.*"],
-                             cwd=build / "tests", timeout=TEST_TIMEOUT, env=env)
+                result = run_as_group([str(build / "tests" / program), "--gtest_fail_fast",
+                                       "--gtest_brief=1", "--gtest_filter=-*LongTest.*"],
+                                      cwd=build / "tests", timeout=TEST_TIMEOUT, env=env)
             except subprocess.TimeoutExpired:
                 return False
             if result.returncode != 0:
@@ -376,9 +411,14 @@ def main():
     options = parser.parse_args()
 
     global REVISION
-    REVISION = options.revision
+    if options.revision is not None:
+        named = run(["git", "rev-parse", "--verify", "--quiet", options.revision + "^{commit}"],
+                    cwd=ROOT)
+        if named.returncode != 0:
+            sys.exit(f"mutants: no commit {options.revision}")
+        REVISION = named.stdout.strip()
     for folder in options.folders:
-        if not (ROOT / folder).is_dir():
+        if not folder_exists(folder):
             sys.exit(f"mutants: no folder {folder}")
     universal = shutil.which("mutate") is not None
     generate = universal_mutants if universal else own_mutants
@@ -391,7 +431,10 @@ def main():
             print(f"{m.path}:{m.line}: {m.before.strip()}  ->  {m.after.strip() or '(left out)'}")
         return 0
 
-    base = ROOT / "build" / "mutants"
+    # A commit's trees and verdicts are kept apart from the working tree's: a tree unpacked from
+    # git has its files dated at the commit, older than objects built from other sources, which
+    # an incremental build would then take for up to date.
+    base = ROOT / "build" / ("mutants" if REVISION is None else f"mutants-{REVISION[:12]}")
     base.mkdir(parents=True, exist_ok=True)
     verdicts_file = base / "verdicts.json"
     known = {}
@@ -402,6 +445,8 @@ def main():
     if options.again:
         print(f"{len(results)} keep their verdict from the last run; {len(todo)} to judge",
               flush=True)
+    if REVISION is not None:
+        install_packages_of_revision()
     sanitized = sorted({p for m in todo if (p := sanitized_program(m.path)) is not None})
     workers = [Worker(base, n, sanitized) for n in range(min(options.jobs, max(len(todo), 1)))]
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:

@@ -25,12 +25,12 @@ void EmptyTileGrid(TileGrid& grid) {
 }
 
 int PlaceTile(TileGrid& grid, int nth, BYTE colour) {
-  for (std::size_t cell = 0; cell < grid.colours.size(); ++cell) {
-    if (grid.colours[cell] != 0) continue;
+  for (BYTE& cell : grid.colours) {
+    if (cell != 0) continue;
     if (nth-- > 0) continue;
-    grid.colours[cell] = static_cast<BYTE>(colour + 1);
+    cell = static_cast<BYTE>(colour + 1);
     ++grid.filled;
-    return static_cast<int>(cell);
+    return static_cast<int>(&cell - grid.colours.data());
   }
   return -1;
 }

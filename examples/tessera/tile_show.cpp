@@ -1,5 +1,7 @@
 #include "tile_show.h"
 
+#include <algorithm>
+
 #include "frame/saver_window.h"
 #include "tessera_strings.h"
 
@@ -27,7 +29,7 @@ HPALETTE MakeTilePalette() {
     WORD count;
     PALETTEENTRY entries[kTileColours];
   } palette{0x300, kTileColours, {}};
-  for (int i = 0; i < kTileColours; ++i) palette.entries[i] = kTileColourTable[i];
+  std::ranges::copy(kTileColourTable, palette.entries);
   return CreatePalette(reinterpret_cast<const LOGPALETTE*>(&palette));
 }
 
@@ -83,8 +85,8 @@ void OnPaint(HWND window) {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(window, &paint);
   UseTilePalette(dc);
-  for (int cell = 0; cell < static_cast<int>(Tiles.colours.size()); ++cell) {
-    if (Tiles.colours[cell] != 0) DrawTile(dc, cell);
+  for (const BYTE& colour : Tiles.colours) {
+    if (colour != 0) DrawTile(dc, static_cast<int>(&colour - Tiles.colours.data()));
   }
   EndPaint(window, &paint);
 }

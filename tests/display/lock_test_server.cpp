@@ -18,7 +18,6 @@ struct LockTestServer::Output {
   LockTestServer* server;
   int index;
   LockTestOutput size;
-  std::vector<wl_resource*> resources;
   wl_global* global = nullptr;
 };
 

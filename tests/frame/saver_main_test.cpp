@@ -63,6 +63,9 @@ TEST(FrameTexts, BuffersKeepTheSizesSaversLoadInto) {
       {"ProtectionFlagKey", sizeof(ProtectionFlagKey), 22},
       {"PasswordKey", sizeof(PasswordKey), 16},
       {"DelayKey", sizeof(DelayKey), 10},
+      {"MismatchText", sizeof(MismatchText), 256},
+      {"PasswordCaption", sizeof(PasswordCaption), 30},
+      {"HelpFileName", sizeof(HelpFileName), 14},
   };
   for (const Case& entry : cases) EXPECT_EQ(entry.size, entry.expected) << entry.buffer;
 }

@@ -16,18 +16,28 @@ namespace win16 {
 namespace {
 
 TEST(Startup, ModuleInfoGivesTheIdentity) {
-  ProcessRunner runner;
-  RunResult result = runner.Run({"--module-info"}, std::nullopt);
-  EXPECT_EQ(result.status, 0) << result;
-  EXPECT_EQ(result.out,
-            "Module name: VARNEL1\n"
-            "Description: SCRNSAVE:  Brindlemark\n"
-            "Expected platform version: 3.10\n"
-            "Exports:\n"
-            "  1 SCREENSAVERPROC\n"
-            "  2 SCREENSAVERCONFIGUREDIALOG\n"
-            "  3 ARROWCONTROLPROC\n"
-            "Pictures: built-in\n");
+  struct Case {
+    const char* program;
+    const char* name;
+    const char* description;
+  };
+  for (const Case& saver : {Case{BRINDLEMARK_EXE, "VARNEL1", "SCRNSAVE:  Brindlemark"},
+                            Case{TESSERA_EXE, "TESSERA", "SCRNSAVE:  Tessera"}}) {
+    ProcessRunner runner;
+    RunOptions options;
+    options.program = saver.program;
+    RunResult result = runner.Run({"--module-info"}, std::nullopt, options);
+    EXPECT_EQ(result.status, 0) << result;
+    EXPECT_EQ(result.out, std::string("Module name: ") + saver.name +
+                              "\nDescription: " + saver.description +
+                              "\n"
+                              "Expected platform version: 3.10\n"
+                              "Exports:\n"
+                              "  1 SCREENSAVERPROC\n"
+                              "  2 SCREENSAVERCONFIGUREDIALOG\n"
+                              "  3 ARROWCONTROLPROC\n"
+                              "Pictures: built-in\n");
+  }
 }
 
 // Each saver names itself, its option and its manual page.
@@ -58,9 +68,13 @@ TEST(Startup, OptionsItDoesNotTakeEndTheRun) {
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
+    const char* program = BRINDLEMARK_EXE;
   };
   const Case cases[] = {
       {{"--dleay", "5"}, "unknown option '--dleay' (see --help)"},
+      {{"--tenths", "100"},
+       "--tenths needs TENTHS, a whole number from 1 to 99, not '100'",
+       TESSERA_EXE},
       {{"/c", "--window-id"}, "--window-id needs an X window id"},
       {{"--delay", "0", "/s"}, "--delay needs SECONDS, a whole number from 1 to 65535, not '0'"},
       {{"--delay", "65536"}, "not '65536'"},
@@ -70,9 +84,13 @@ TEST(Startup, OptionsItDoesNotTakeEndTheRun) {
   };
   for (const Case& entry : cases) {
     ProcessRunner runner;
-    RunResult result = runner.Run(entry.arguments, "key RETURN\n");
+    RunOptions options;
+    options.program = entry.program;
+    RunResult result = runner.Run(entry.arguments, "key RETURN\n", options);
     EXPECT_EQ(result.status, 2) << result;
-    EXPECT_TRUE(result.err.starts_with("brindlemark: command line: ")) << result;
+    EXPECT_TRUE(result.err.starts_with(std::filesystem::path(entry.program).filename().string() +
+                                       ": command line: "))
+        << result;
     EXPECT_NE(result.err.find(entry.message), std::string::npos) << result;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result;
   }

@@ -44,14 +44,21 @@ class TesseraTest : public ::testing::Test {
   ProcessRunner runner_;
 };
 
-TEST_F(TesseraTest, TheSpinControlChangesTheNumberWithinItsBoundsAndOkWritesIt) {
+// The number starts as the stored setting held to 1-99, the spin control and typing change it,
+// and OK writes it held to the same bounds.
+TEST_F(TesseraTest, TheNumberComesFromTheSettingOrTheSpinControlAndOkWritesItWithinItsBounds) {
   struct Case {
     const char* what;
-    const char* stored;  // Tenths before the dialog, none when empty
+    std::string stored;  // Tenths before the dialog, none when empty
     std::string steps;
     const char* written;
   };
   const Case cases[] = {
+      {"a stored number above 99", "500", "", "99"},
+      {"a stored text without a number keeps the default", "abc", "", "5"},
+      // Leading zeros make it octal: 40 bytes take "0...05" and cut the 7.
+      {"a stored text cut to the 39 characters its buffer holds", std::string(38, '0') + "57", "",
+       "5"},
       {"a click on the upper half", "", kOnUpperArrow + "click left\n", "6"},
       {"a click on the lower half", "", kOnLowerArrow + "click left\n", "4"},
       {"a right click, a page up", "", kOnUpperArrow + "click right\n", "15"},
@@ -64,11 +71,19 @@ TEST_F(TesseraTest, TheSpinControlChangesTheNumberWithinItsBoundsAndOkWritesIt) 
        "99"},
       {"Shift-click down jumps to 1", "42",
        kOnLowerArrow + "keydown SHIFT\nclick left\nkeyup SHIFT\n", "1"},
+      {"a right click on the lower half, a page down", "42", kOnLowerArrow + "click right\n", "32"},
+      {"Shift-right-click up takes the upper preset", "",
+       kOnUpperArrow + "keydown SHIFT\nclick right\nkeyup SHIFT\n", "50"},
+      {"Shift-right-click down takes the lower preset", "",
+       kOnLowerArrow + "keydown SHIFT\nclick right\nkeyup SHIFT\n", "10"},
+      {"a click with no number in the field starts from the setting", "42",
+       "type x\n" + kOnUpperArrow + "click left\n", "43"},
+      {"150 typed is held to 99", "", "type 150\n", "99"},
+      {"-5 typed is held to 1", "", "type -5\n", "1"},
   };
   for (const Case& c : cases) {
-    runner_.WriteProfile("control.ini",
-                         std::string("[ScreenSaver.Tessera]\n") +
-                             (*c.stored ? std::string("Tenths=") + c.stored + "\n" : ""));
+    runner_.WriteProfile("control.ini", "[ScreenSaver.Tessera]\n" +
+                                            (c.stored.empty() ? "" : "Tenths=" + c.stored + "\n"));
     const RunResult result = runner_.Run({"/c"}, "wait 10\n" + c.steps + "key RETURN\n", Tessera());
     EXPECT_EQ(result.status, 1) << c.what << "\n" << result;
     EXPECT_NE(Settings().find(std::string("Tenths=") + c.written + "\n"), std::string::npos)
@@ -96,6 +111,9 @@ TEST_F(TesseraTest, APasswordSetInTheDialogLocksTheShowInAnyLetterCase) {
   EXPECT_NE(Settings().find("Protected=1\n"), std::string::npos) << Settings();
   EXPECT_NE(Settings().find("Password="), std::string::npos) << Settings();
   EXPECT_EQ(Settings().find("Tiles"), std::string::npos) << "the password is stored encoded";
+  const RunResult reopened = runner_.Run({"/c"}, "wait 10\nkey RETURN\n", Tessera());
+  EXPECT_EQ(reopened.status, 1) << reopened;
+  EXPECT_NE(Settings().find("Protected=1\n"), std::string::npos) << "the box shows the flag stored";
 
   const RunResult wrong =
       runner_.Run({"/s"},
@@ -112,11 +130,23 @@ TEST_F(TesseraTest, APasswordSetInTheDialogLocksTheShowInAnyLetterCase) {
 
 // Protection with no password stored would let any entry close the show: OK says so and the
 // dialog stays open (Return takes the notice away, Escape then cancels), the flag unwritten.
+// A password of one letter is enough.
 TEST_F(TesseraTest, ProtectionWithoutAStoredPasswordIsRefusedWithANotice) {
-  const RunResult result = runner_.Run(
-      {"/c"}, "wait 10\nmoveto 202\nclick left\nkey RETURN\nkey RETURN\nkey ESCAPE\n", Tessera());
-  EXPECT_EQ(result.status, 1) << result;
+  const RunResult refused = runner_.Run(
+      {"/c"},
+      "wait 10\nmoveto 202\nclick left\nkey RETURN\nshot notice.png\nkey RETURN\nkey ESCAPE\n",
+      Tessera());
+  EXPECT_EQ(refused.status, 1) << refused;
+  EXPECT_TRUE(MatchesGolden(runner_.Shot("notice.png"), "tessera_no_password"));
   EXPECT_EQ(Settings().find("Protected=1"), std::string::npos) << Settings();
+
+  const RunResult allowed =
+      runner_.Run({"/c"},
+                  "wait 10\nmoveto 203\nclick left\ntype T\nkey TAB\ntype T\nkey RETURN\n"
+                  "moveto 202\nclick left\nkey RETURN\n",
+                  Tessera());
+  EXPECT_EQ(allowed.status, 1) << allowed;
+  EXPECT_NE(Settings().find("Protected=1\n"), std::string::npos) << Settings();
 }
 
 // With help found no message box comes, so two Escapes close both dialogs.
@@ -136,6 +166,39 @@ TEST_F(TesseraTest, TilesComeEveryTenthsUntilTheScreenIsFullThenStartAgain) {
   EXPECT_EQ(TilesShown(runner_.Shot("five.png")), 5);
   EXPECT_EQ(TilesShown(runner_.Shot("full.png")), 12);
   EXPECT_EQ(TilesShown(runner_.Shot("again.png")), 1);
+}
+
+// What the platform cannot make leaves out what needs it. The frame's help filter and the
+// configuration dialog take the first two procedure instances.
+TEST_F(TesseraTest, WhatCannotBeMadeLeavesOutWhatNeedsIt) {
+  struct Case {
+    const char* what;
+    const char* faults;
+    const char* mode;
+    std::string script;
+    int status;
+  };
+  const Case cases[] = {
+      {"no instance for the change-password dialog: Set Password opens nothing", "ProcInstance:2",
+       "/c", "wait 10\nmoveto 203\nclick left\nkey ESCAPE\n", 1},
+      {"no spin control class: no dialog", "RegisterClass", "/c", "wait 10\n", 1},
+      {"no timer: no show", "SetTimer", "/s", "wait 1000\n", 0},
+  };
+  for (const Case& c : cases) {
+    RunOptions options = Tessera();
+    options.environment.emplace_back("WIN16_FAULTS", c.faults);
+    const RunResult result = runner_.Run({c.mode}, c.script, options);
+    EXPECT_EQ(result.status, c.status) << c.what << "\n" << result;
+  }
+}
+
+// Without its palette the tiles take the nearest colours the screen has: none turns black.
+TEST_F(TesseraTest, WithoutItsPaletteEveryTileStillShows) {
+  RunOptions options = Tessera();
+  options.environment.emplace_back("WIN16_FAULTS", "CreatePalette");
+  const RunResult result = runner_.Run({"/s"}, "wait 60000\nshot show.png\n", options);
+  EXPECT_EQ(result.status, kStillRunning) << result;
+  EXPECT_EQ(TilesShown(runner_.Shot("show.png")), 120);
 }
 
 // --tenths takes the stored pace's place for the run, and the file stays as it was.
@@ -159,12 +222,17 @@ TEST_F(TesseraTest, ItsErrorLinesNameIt) {
             "tessera: the input script ended while the program was still running\n");
 }
 
+// A minute shows every colour of the tiles.
 TEST_F(TesseraTest, TheShowLooksLikeItsReference) {
-  const RunResult result = runner_.Run({"/s"}, "wait 5000\nshot show.png\n", Tessera());
+  const RunResult result = runner_.Run({"/s"}, "wait 60000\nshot show.png\n", Tessera());
   EXPECT_EQ(result.status, kStillRunning) << result;
   const RgbImage shot = runner_.Shot("show.png");
-  EXPECT_EQ(TilesShown(shot), 10) << "one every half second by default";
+  EXPECT_EQ(TilesShown(shot), 120) << "one every half second by default";
   EXPECT_TRUE(MatchesGolden(shot, "tessera_show"));
+  RunOptions later = Tessera();
+  later.ticks = 12345;
+  runner_.Run({"/s"}, "wait 60000\nshot later.png\n", later);
+  EXPECT_NE(runner_.Shot("later.png").bytes, shot.bytes) << "the start's tick count seeds the show";
 }
 
 // A copy of the program in a folder without its help page: help is found in the XDG data

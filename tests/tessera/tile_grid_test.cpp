@@ -11,6 +11,8 @@ TEST(TileGrid, CellsOfFortyPixelsCentredOnTheScreen) {
   EXPECT_EQ(grid.rows, 12);
   EXPECT_EQ(grid.area.left, 5);
   EXPECT_EQ(grid.area.top, 2);
+  EXPECT_EQ(grid.area.right, 645);
+  EXPECT_EQ(grid.area.bottom, 482);
   const RECT last = TileRect(grid, 16 * 12 - 1);
   EXPECT_EQ(last.right, 5 + 640 - kTileGap);
   EXPECT_EQ(last.bottom, 2 + 480 - kTileGap);
