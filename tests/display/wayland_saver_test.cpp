@@ -36,6 +36,18 @@ std::array<int, 4> LitThroughTheMiddle(const RgbImage& shot) {
   return extent;
 }
 
+// Whether every pixel of the shot outside `area` is black.
+bool BlackOutside(const RgbImage& shot, const XArea& area) {
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const bool inside =
+          x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+      if (!inside && shot.At(x, y) != kBlack) return false;
+    }
+  }
+  return shot.width > 0;
+}
+
 class SaverOnSway : public SwayTest {
  protected:
   void SetUp() override {
@@ -55,6 +67,15 @@ class SaverOnSway : public SwayTest {
 
   bool ShowsAPicture() {
     return ShowsAnyPicture(sway().Screenshot("HEADLESS-1"), pictures_, kPictureAt, kFirstOutput);
+  }
+
+  // A picture in its place, and every pixel of the first output round it black.
+  bool ShowsAPictureAlone() {
+    const RgbImage shot = sway().Screenshot("HEADLESS-1");
+    const XArea picture{kPictureAt.x, kPictureAt.y, pictures_.front().width,
+                        pictures_.front().height};
+    return ShowsAnyPicture(shot, pictures_, kPictureAt, kFirstOutput) &&
+           BlackOutside(shot, picture);
   }
 
   // wtype makes a keyboard of its own for each run: the pause lets the saver take it before the
@@ -101,8 +122,8 @@ TEST_F(SaverOnSway, CoversEveryOutputWithThePictureOnTheFirstAndAKeyEndsIt) {
   // DISPLAY names an X display as well, as under XWayland: the saver shows on Wayland all the
   // same.
   RunningProgram saver = StartSaver({{"DISPLAY", ":97"}});
-  EXPECT_TRUE(PollUntil([&] { return ShowsAPicture(); }))
-      << "no picture appeared at (192, 144) of the first output";
+  EXPECT_TRUE(PollUntil([&] { return ShowsAPictureAlone(); }))
+      << "no picture appeared at (192, 144) of the first output with all round it black";
   EXPECT_TRUE(AllBlack(sway().Screenshot("HEADLESS-2"))) << "the second output is not black";
   PressKey("space");
   ExpectEndsWith(saver, 0);
@@ -118,8 +139,8 @@ TEST_F(SaverOnSway, FollowsTheOutputsAsTheyAreAddedScaledAndResized) {
   EXPECT_TRUE(PollUntil([&] { return AllBlack(sway().Screenshot("HEADLESS-2")); }))
       << "the output added during the show is not black";
   sway().Swaymsg({"output", "HEADLESS-1", "scale", "2"});
-  EXPECT_TRUE(PollUntil([&] { return ShowsAPicture(); }))
-      << "no sharp picture at (192, 144) once the first output's scale is 2";
+  EXPECT_TRUE(PollUntil([&] { return ShowsAPictureAlone(); }))
+      << "no sharp picture at (192, 144), all round it black, once the first output's scale is 2";
   sway().Swaymsg({"output", "HEADLESS-1", "mode", "1280x1024"});
   EXPECT_TRUE(PollUntil([&] {
     return ShowsAnyPicture(sway().Screenshot("HEADLESS-1"), pictures_, POINT{320, 272},

@@ -5,12 +5,13 @@
 
 namespace win16 {
 
-WaylandBuffer::WaylandBuffer(std::uint32_t* pixels, int width, int height)
-    : pixels_(pixels), width_(width), height_(height) {}
+WaylandBuffer::WaylandBuffer(std::uint32_t* pixels, std::size_t capacity)
+    : pixels_(pixels), capacity_(capacity) {}
 
 WaylandBuffer::~WaylandBuffer() {
   if (buffer_ != nullptr) wl_buffer_destroy(buffer_);
-  munmap(pixels_, static_cast<std::size_t>(width_) * height_ * 4);
+  if (pool_ != nullptr) wl_shm_pool_destroy(pool_);
+  munmap(pixels_, capacity_);
 }
 
 std::unique_ptr<WaylandBuffer> WaylandBuffer::Make(wl_shm* shm, int width, int height) {
@@ -20,23 +21,33 @@ std::unique_ptr<WaylandBuffer> WaylandBuffer::Make(wl_shm* shm, int width, int h
   if (file < 0) return nullptr;
   void* pixels = MAP_FAILED;
   if (ftruncate(file, static_cast<off_t>(bytes)) == 0) {
-    pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+    pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, file, 0);
   }
   if (pixels == MAP_FAILED) {
     ::close(file);
     return nullptr;
   }
   std::unique_ptr<WaylandBuffer> made(
-      new WaylandBuffer(static_cast<std::uint32_t*>(pixels), width, height));
-  wl_shm_pool* pool = wl_shm_create_pool(shm, file, static_cast<std::int32_t>(bytes));
-  made->buffer_ =
-      wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
-  // The buffer keeps the memory; neither the pool nor the file is needed any more.
-  wl_shm_pool_destroy(pool);
+      new WaylandBuffer(static_cast<std::uint32_t*>(pixels), bytes));
+  made->pool_ = wl_shm_create_pool(shm, file, static_cast<std::int32_t>(bytes));
+  // The pool keeps the memory; the file is not needed any more.
   ::close(file);
-  static constexpr wl_buffer_listener kBufferEvents{.release = Released};
-  wl_buffer_add_listener(made->buffer_, &kBufferEvents, made.get());
+  made->Reshape(width, height);
   return made;
+}
+
+bool WaylandBuffer::Reshape(int width, int height) {
+  if (width <= 0 || height <= 0 || static_cast<std::size_t>(width) * height * 4 > capacity_) {
+    return false;
+  }
+  if (width == width_ && height == height_) return true;
+  if (buffer_ != nullptr) wl_buffer_destroy(buffer_);
+  width_ = width;
+  height_ = height;
+  buffer_ = wl_shm_pool_create_buffer(pool_, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
+  static constexpr wl_buffer_listener kBufferEvents{.release = Released};
+  wl_buffer_add_listener(buffer_, &kBufferEvents, this);
+  return true;
 }
 
 void WaylandBuffer::Released(void* data, wl_buffer*) {

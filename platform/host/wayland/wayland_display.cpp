@@ -91,6 +91,7 @@ WaylandDisplay::WaylandDisplay(wl_display* display, std::string name)
 WaylandDisplay::~WaylandDisplay() {
   for (auto& output : outputs_) wl_output_destroy(output->output);
   if (viewporter != nullptr) wp_viewporter_destroy(viewporter);
+  if (subcompositor != nullptr) wl_subcompositor_destroy(subcompositor);
   if (wmBase != nullptr) xdg_wm_base_destroy(wmBase);
   if (sessionLockManager != nullptr) ext_session_lock_manager_v1_destroy(sessionLockManager);
   if (inputInhibitManager != nullptr) zwlr_input_inhibit_manager_v1_destroy(inputInhibitManager);
@@ -153,6 +154,9 @@ void WaylandDisplay::Global(void* data, wl_registry* registry, std::uint32_t nam
     xdg_wm_base_add_listener(display->wmBase, &kWmBaseEvents, nullptr);
   } else if (named == wp_viewporter_interface.name) {
     display->viewporter = Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1);
+  } else if (named == wl_subcompositor_interface.name) {
+    display->subcompositor =
+        Bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, version, 1);
   }
 }
 

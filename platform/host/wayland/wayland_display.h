@@ -58,6 +58,7 @@ class WaylandDisplay {
   ext_session_lock_manager_v1* sessionLockManager = nullptr;
   xdg_wm_base* wmBase = nullptr;
   wp_viewporter* viewporter = nullptr;
+  wl_subcompositor* subcompositor = nullptr;
 
   // The outputs whose description is done, in the order the compositor announced them.
   std::vector<const WaylandOutput*> Outputs() const;

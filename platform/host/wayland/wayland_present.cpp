@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "core/screen_convert.h"
 #include "host/wayland/wayland_protocols.h"
@@ -64,6 +65,14 @@ int FreeBuffer(WaylandDisplay& display, WaylandView& view, const Surface& screen
   return -1;
 }
 
+// Every buffer misses what changed, and the whole screen with `whole`.
+void AddStale(WaylandView& view, const Surface& screen, const AreaSet& changed, bool whole) {
+  for (AreaSet& stale : view.stale) {
+    if (whole) stale.Add(WholeScreen(screen));
+    for (const RECT& area : changed.Areas()) stale.Add(area);
+  }
+}
+
 // The view's size in its output's pixels.
 struct Pixels {
   int width;
@@ -87,6 +96,202 @@ Pixels PixelsOf(const WaylandView& view) {
   const bool sameShape = std::abs(shapeGap) <= std::max(width, height);
   if ((width == whole.width && height == whole.height) || !sameShape) return whole;
   return Pixels{width, height, true};
+}
+
+// A frame for the compositor; nothing new to show; or no buffer free, the change waiting.
+enum class Drawn { Frame, Nothing, Later };
+
+// The view's whole buffer: each of two buffers gets what it misses.
+Drawn DrawWholeView(WaylandDisplay& display, WaylandView& view, const Surface& screen,
+                    const WaylandLayout& layout, const AreaSet& changed, bool whole) {
+  const int chosen = FreeBuffer(display, view, screen, layout);
+  if (chosen < 0) return Drawn::Later;
+  AddStale(view, screen, changed, whole);
+  WaylandBuffer& buffer = *view.buffers[chosen];
+  const DwordTable table = PaletteTable(screen, PixelPacking{});
+  for (const RECT& area : view.stale[chosen].Areas()) DrawArea(screen, area, table, layout, buffer);
+  view.stale[chosen].Clear();
+
+  wl_surface* surface = view.surface;
+  wl_surface_set_buffer_scale(surface, layout.bufferScale);
+  if (view.viewport != nullptr) {
+    const wl_fixed_t unset = wl_fixed_from_int(-1);
+    wp_viewport_set_source(view.viewport, unset, unset, unset, unset);
+    if (layout.stretched) {
+      wp_viewport_set_destination(view.viewport, view.width, view.height);
+    } else {
+      wp_viewport_set_destination(view.viewport, -1, -1);
+    }
+  }
+  wl_surface_attach(surface, buffer.buffer(), 0, 0);
+  buffer.Attached();
+  if (whole) {
+    wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
+  } else {
+    for (const RECT& area : changed.Areas()) {
+      wl_surface_damage_buffer(surface, layout.x + area.left, layout.y + area.top,
+                               area.right - area.left, area.bottom - area.top);
+    }
+  }
+  return Drawn::Frame;
+}
+
+// The part of the screen that may be lit, as the screen keeps it, inside what the view shows;
+// all it shows where zero is not black.
+RECT LitBoxOf(const Surface& screen, const WaylandLayout& layout, const DwordTable& table) {
+  const RECT visible = VisiblePart(screen, layout);
+  if (screen.Indexed() && table.entries()[0] != 0) return visible;
+  RECT box{};
+  for (const RECT& lit : screen.lit.Areas()) {
+    const RECT part = Intersection(lit, visible);
+    if (IsEmpty(part)) continue;
+    box = IsEmpty(box) ? part : BoundingBox(box, part);
+  }
+  return box;
+}
+
+// Where the lit part shows: the view's units it covers, whole, and the pixels of the screen's
+// buffer under them (`pixels`, whole too), of which the viewport takes `source` (in 1/256 of a
+// pixel, from `pixels`' corner). At a whole scale the units are whole pixels and the source
+// is all of `pixels`; on a stretched buffer the source's edges may fall inside pixels.
+struct LitPlace {
+  RECT units;
+  RECT pixels;
+  wl_fixed_t source[4];  // x, y, width, height
+};
+
+LitPlace PlaceOf(const WaylandView& view, const WaylandLayout& layout, const RECT& box) {
+  LitPlace place{};
+  const std::int64_t across[2] = {layout.bufferWidth, layout.bufferHeight};
+  const std::int64_t units[2] = {view.width, view.height};
+  const std::int64_t from[2] = {layout.x + box.left, layout.y + box.top};
+  const std::int64_t to[2] = {layout.x + box.right, layout.y + box.bottom};
+  SHORT* unitEdges[2][2] = {{&place.units.left, &place.units.right},
+                            {&place.units.top, &place.units.bottom}};
+  SHORT* pixelEdges[2][2] = {{&place.pixels.left, &place.pixels.right},
+                             {&place.pixels.top, &place.pixels.bottom}};
+  for (int axis = 0; axis < 2; ++axis) {
+    // Pixel p lies in units [p × units / across, (p + 1) × units / across).
+    const std::int64_t first = from[axis] * units[axis] / across[axis];
+    const std::int64_t end =
+        std::min<std::int64_t>(units[axis], CeilDiv(to[axis] * units[axis], across[axis]));
+    // Unit u begins at pixel u × across / units, in 1/256 of a pixel.
+    const std::int64_t start256 = first * across[axis] * 256 / units[axis];
+    const std::int64_t end256 = end * across[axis] * 256 / units[axis];
+    const std::int64_t firstPixel = start256 / 256;
+    const std::int64_t endPixel = std::min<std::int64_t>(across[axis], CeilDiv(end256, 256));
+    *unitEdges[axis][0] = static_cast<SHORT>(first);
+    *unitEdges[axis][1] = static_cast<SHORT>(end);
+    *pixelEdges[axis][0] = static_cast<SHORT>(firstPixel);
+    *pixelEdges[axis][1] = static_cast<SHORT>(endPixel);
+    place.source[axis] = static_cast<wl_fixed_t>(start256 - firstPixel * 256);
+    place.source[axis + 2] = static_cast<wl_fixed_t>(end256 - start256);
+  }
+  return place;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A buffer the compositor does not hold, shaped as `pixels`: its memory kept while the shape
+// fits it and is not much smaller, else made anew. One shaped anew misses the whole screen, and
+// is black where it reaches `pastScreen`.
+int FreeLitBuffer(WaylandDisplay& display, WaylandView& view, const Surface& screen,
+                  const RECT& pixels, bool pastScreen) {
+  const int width = pixels.right - pixels.left;
+  const int height = pixels.bottom - pixels.top;
+  const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+  for (int i = 0; i < 2; ++i) {
+    auto& buffer = view.buffers[i];
+    if (buffer != nullptr && buffer->busy()) continue;
+    if (buffer != nullptr && SameRect(view.held[i], pixels)) return i;
+    if (buffer != nullptr && (bytes < buffer->capacity() / 4 || !buffer->Reshape(width, height))) {
+      buffer.reset();
+    }
+    const bool made = buffer == nullptr;
+    if (made) buffer = WaylandBuffer::Make(display.shm, width, height);
+    if (buffer == nullptr) return -1;
+    if (pastScreen && !made) std::fill_n(buffer->Row(0), bytes / 4, 0u);
+    view.held[i] = pixels;
+    view.stale[i].Clear();
+    view.stale[i].Add(WholeScreen(screen));
+    // Its turn-taker is made beside it, so that the next change finds its memory ready.
+    auto& other = view.buffers[1 - i];
+    if (made && other == nullptr) {
+      other = WaylandBuffer::Make(display.shm, width, height);
+      view.held[1 - i] = pixels;
+      view.stale[1 - i] = view.stale[i];
+    }
+    return i;
+  }
+  return -1;
+}
+
+// The screen's lit part on the sub-surface, placed over the view's black where it lies. What
+// shows nothing new is not committed: the compositor would draw no frame for it, and the next
+// change would wait for its callback.
+Drawn DrawLitPart(WaylandDisplay& display, WaylandView& view, const Surface& screen,
+                  const WaylandLayout& layout, const AreaSet& changed, bool whole) {
+  const DwordTable table = PaletteTable(screen, PixelPacking{});
+  const RECT box = LitBoxOf(screen, layout, table);
+  if (IsEmpty(box)) {
+    if (IsEmpty(view.litShown)) return Drawn::Nothing;
+    wl_surface_attach(view.lit, nullptr, 0, 0);
+    wl_surface_commit(view.lit);
+    view.litShown = RECT{};
+    return Drawn::Frame;
+  }
+  const LitPlace place = PlaceOf(view, layout, box);
+  const RECT held = place.pixels;
+  // The screen's part under the buffer; its corner is the buffer's.
+  const RECT screenPart{
+      static_cast<SHORT>(held.left - layout.x), static_cast<SHORT>(held.top - layout.y),
+      static_cast<SHORT>(held.right - layout.x), static_cast<SHORT>(held.bottom - layout.y)};
+  const bool moved = whole || !SameRect(view.litShown, held);
+  std::vector<RECT> damage;
+  for (const RECT& area : changed.Areas()) {
+    const RECT inside = Intersection(area, screenPart);
+    if (!IsEmpty(inside)) damage.push_back(inside);
+  }
+  if (!moved && damage.empty()) {
+    AddStale(view, screen, changed, false);
+    return Drawn::Nothing;
+  }
+  const bool pastScreen = !Contains(WholeScreen(screen), screenPart);
+  const int chosen = FreeLitBuffer(display, view, screen, held, pastScreen);
+  if (chosen < 0) return Drawn::Later;
+  AddStale(view, screen, changed, whole);
+  WaylandBuffer& buffer = *view.buffers[chosen];
+  const RECT drawable = Intersection(screenPart, WholeScreen(screen));
+  for (const RECT& area : view.stale[chosen].Areas()) {
+    const RECT inside = Intersection(area, drawable);
+    if (IsEmpty(inside)) continue;
+    BYTE* target = reinterpret_cast<BYTE*>(buffer.Row(inside.top - screenPart.top) + inside.left -
+                                           screenPart.left);
+    ConvertIndexedArea(screen, inside, table, target, buffer.pitch());
+  }
+  view.stale[chosen].Clear();
+
+  wl_surface* lit = view.lit;
+  wp_viewport_set_source(view.litViewport, place.source[0], place.source[1], place.source[2],
+                         place.source[3]);
+  wp_viewport_set_destination(view.litViewport, place.units.right - place.units.left,
+                              place.units.bottom - place.units.top);
+  wl_subsurface_set_position(view.litSubsurface, place.units.left, place.units.top);
+  wl_surface_attach(lit, buffer.buffer(), 0, 0);
+  buffer.Attached();
+  if (moved) {
+    wl_surface_damage_buffer(lit, 0, 0, INT32_MAX, INT32_MAX);
+  } else {
+    for (const RECT& area : damage) {
+      wl_surface_damage_buffer(lit, area.left - screenPart.left, area.top - screenPart.top,
+                               area.right - area.left, area.bottom - area.top);
+    }
+  }
+  wl_surface_commit(lit);
+  view.litShown = held;
+  return Drawn::Frame;
 }
 
 }  // namespace
@@ -129,43 +334,16 @@ bool DrawScreen(WaylandDisplay& display, WaylandView& view, const Surface& scree
                 const AreaSet& changed, bool whole) {
   if (view.frame != nullptr) return false;
   const WaylandLayout layout = LayoutOf(view, screen);
-  const int chosen = FreeBuffer(display, view, screen, layout);
-  if (chosen < 0) return false;
   whole = whole || !view.showsScreen;
-  for (AreaSet& stale : view.stale) {
-    if (whole) stale.Add(WholeScreen(screen));
-    for (const RECT& area : changed.Areas()) stale.Add(area);
-  }
-  WaylandBuffer& buffer = *view.buffers[chosen];
-  const DwordTable table = PaletteTable(screen, PixelPacking{});
-  for (const RECT& area : view.stale[chosen].Areas()) DrawArea(screen, area, table, layout, buffer);
-  view.stale[chosen].Clear();
-
-  wl_surface* surface = view.surface;
-  wl_surface_set_buffer_scale(surface, layout.bufferScale);
-  if (view.viewport != nullptr) {
-    const wl_fixed_t unset = wl_fixed_from_int(-1);
-    wp_viewport_set_source(view.viewport, unset, unset, unset, unset);
-    if (layout.stretched) {
-      wp_viewport_set_destination(view.viewport, view.width, view.height);
-    } else {
-      wp_viewport_set_destination(view.viewport, -1, -1);
-    }
-  }
-  wl_surface_attach(surface, buffer.buffer(), 0, 0);
-  buffer.Attached();
-  if (whole) {
-    wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
-  } else {
-    for (const RECT& area : changed.Areas()) {
-      wl_surface_damage_buffer(surface, layout.x + area.left, layout.y + area.top,
-                               area.right - area.left, area.bottom - area.top);
-    }
-  }
-  view.frame = wl_surface_frame(surface);
-  wl_callback_add_listener(view.frame, &kFrameEvents, &view);
-  wl_surface_commit(surface);
+  const Drawn drawn = view.lit != nullptr
+                          ? DrawLitPart(display, view, screen, layout, changed, whole)
+                          : DrawWholeView(display, view, screen, layout, changed, whole);
+  if (drawn == Drawn::Later) return false;
   view.showsScreen = true;
+  if (drawn == Drawn::Nothing) return true;
+  view.frame = wl_surface_frame(view.surface);
+  wl_callback_add_listener(view.frame, &kFrameEvents, &view);
+  wl_surface_commit(view.surface);
   return true;
 }
 

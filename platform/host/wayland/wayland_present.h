@@ -1,7 +1,9 @@
-// Drawing the platform's screen into the view that shows it: the screen whole and centred in a
-// buffer of the output's pixels (the output's scale honoured, a fractional one too, so nothing
-// is blurred), black round it. On an output smaller than the screen the buffer takes the screen's
-// size in the output's shape and the compositor scales it down to the view. Two buffers take turns;
+// Drawing the platform's screen into the view that shows it: the screen centred in the view's
+// buffer pixels (the output's scale honoured, a fractional one too, so nothing is blurred),
+// black round it. On an output smaller than the screen those pixels take the screen's size in
+// the output's shape and the compositor scales them down to the view. Where the view has a
+// sub-surface, only the screen's lit part is drawn, into buffers of its size placed over the
+// view's black; else the screen whole into buffers of the view's size. Two buffers take turns;
 // each gets only what it misses, the compositor is told only what changed, and a new frame waits
 // for the compositor's frame callback.
 #pragma once

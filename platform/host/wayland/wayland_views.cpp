@@ -143,6 +143,7 @@ void WaylandViews::Cover(const WaylandOutput& output) {
   if (display_.viewporter != nullptr) {
     view->viewport = wp_viewporter_get_viewport(display_.viewporter, view->surface);
   }
+  if (display_.subcompositor != nullptr && black_ != nullptr) AddLitSurface(*view);
   switch (hold_) {
     case WaylandHold::SessionLock: {
       static constexpr ext_session_lock_surface_v1_listener kEvents{.configure =
@@ -183,8 +184,24 @@ void WaylandViews::Cover(const WaylandOutput& output) {
   views_.push_back(std::move(view));
 }
 
+// The sub-surface takes no input: the pointer over the picture stays over the view.
+void WaylandViews::AddLitSurface(WaylandView& view) {
+  view.lit = wl_compositor_create_surface(display_.compositor);
+  wl_region* nowhere = wl_compositor_create_region(display_.compositor);
+  wl_surface_set_input_region(view.lit, nowhere);
+  wl_region_destroy(nowhere);
+  view.litSubsurface =
+      wl_subcompositor_get_subsurface(display_.subcompositor, view.lit, view.surface);
+  view.litViewport = wp_viewporter_get_viewport(display_.viewporter, view.lit);
+}
+
 void WaylandViews::Drop(WaylandView& view) {
   if (view.frame != nullptr) wl_callback_destroy(view.frame);
+  if (view.lit != nullptr) {
+    wp_viewport_destroy(view.litViewport);
+    wl_subsurface_destroy(view.litSubsurface);
+    wl_surface_destroy(view.lit);
+  }
   if (view.viewport != nullptr) wp_viewport_destroy(view.viewport);
   if (view.lockSurface != nullptr) ext_session_lock_surface_v1_destroy(view.lockSurface);
   if (view.layerSurface != nullptr) zwlr_layer_surface_v1_destroy(view.layerSurface);
@@ -215,6 +232,11 @@ void WaylandViews::Configured(WaylandView& view, int width, int height) {
 
 void WaylandViews::ShowBlack(WaylandView& view) {
   view.showsScreen = false;
+  if (view.lit != nullptr) {
+    wl_surface_attach(view.lit, nullptr, 0, 0);
+    wl_surface_commit(view.lit);
+    view.litShown = RECT{};
+  }
   if (view.viewport != nullptr && black_ != nullptr) {
     const wl_fixed_t one = wl_fixed_from_int(1);
     wl_surface_set_buffer_scale(view.surface, 1);

@@ -46,10 +46,19 @@ struct WaylandView {
   int height = 0;
   int scale = 1;  // the output's, when the view was last sized
   bool configured = false;
+  // Where the compositor can stack and scale a surface on another, the screen's lit part shows
+  // on a sub-surface of its own, over this one's stretched black, in buffers only as big as
+  // that part; else the screen shows whole in buffers of the view's size.
+  wl_surface* lit = nullptr;
+  wl_subsurface* litSubsurface = nullptr;
+  wp_viewport* litViewport = nullptr;
   // What the screen's presenter keeps for this view: its two buffers, what each misses of the
-  // screen, and whether a frame is on its way.
+  // screen, and whether a frame is on its way. With the sub-surface, also the part of the
+  // screen's buffer each holds, and the one shown.
   std::unique_ptr<WaylandBuffer> buffers[2];
   AreaSet stale[2];
+  RECT held[2]{};
+  RECT litShown{};
   wl_callback* frame = nullptr;
   bool showsScreen = false;
 };
@@ -79,6 +88,7 @@ class WaylandViews {
   WaylandViews(WaylandDisplay& display, WaylandHold hold);
   void FollowOutputs();
   void Cover(const WaylandOutput& output);
+  void AddLitSurface(WaylandView& view);
   void Configured(WaylandView& view, int width, int height);
   void Drop(WaylandView& view);
   bool WaitUntil(const std::function<bool()>& done);
