@@ -69,19 +69,19 @@ TEST_F(DialogLook, EditDialogAsItOpens) {
                   });
 }
 
+// The controls dialog with an icon, a password, a pressed button and the focus on Cancel.
+std::optional<BOOL> ControlsInTheirStates(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return std::nullopt;
+  SendDlgItemMessage(dialog, kIconId, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
+  SetDlgItemText(dialog, kPasswordId, "secret");
+  SendDlgItemMessage(dialog, kPressedId, BM_SETSTATE, TRUE, 0);
+  SetFocus(GetDlgItem(dialog, IDCANCEL));
+  return FALSE;
+}
+
 TEST_F(DialogLook, ControlsInTheirStates) {
   ExpectLooksLike(kControlsDialog, "dialog_controls", "key TAB\ntype 42\nkey HOME\n",
-                  [](HWND dialog, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
-                    if (message == WM_INITDIALOG) {
-                      SendDlgItemMessage(dialog, kIconId, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION),
-                                         0);
-                      SetDlgItemText(dialog, kPasswordId, "secret");
-                      SendDlgItemMessage(dialog, kPressedId, BM_SETSTATE, TRUE, 0);
-                      SetFocus(GetDlgItem(dialog, IDCANCEL));
-                      return FALSE;
-                    }
-                    return std::nullopt;
-                  });
+                  ControlsInTheirStates);
 }
 
 TEST_F(DialogLook, IconControlTakesTheIconsSize) {
@@ -145,17 +145,7 @@ TEST_F(DialogLook, AtScaleTwoEveryRectangleIsTwiceAsLarge) {
 TEST_F(DialogLook, ControlsInTheirStatesAtScaleTwo) {
   StartAtScale(2);
   ExpectLooksLike(kControlsDialog, "dialog_controls_scale2", "key TAB\ntype 42\nkey HOME\n",
-                  [](HWND dialog, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
-                    if (message == WM_INITDIALOG) {
-                      SendDlgItemMessage(dialog, kIconId, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION),
-                                         0);
-                      SetDlgItemText(dialog, kPasswordId, "secret");
-                      SendDlgItemMessage(dialog, kPressedId, BM_SETSTATE, TRUE, 0);
-                      SetFocus(GetDlgItem(dialog, IDCANCEL));
-                      return FALSE;
-                    }
-                    return std::nullopt;
-                  });
+                  ControlsInTheirStates);
 }
 
 // What a program asks of a display of scale 2: its sizes as a display of large fonts gives them,
