@@ -177,6 +177,18 @@ TEST_F(EnterPasswordTest, WhatTheDialogsAnswerWhileTheyHoldTheActivation) {
     WPARAM wParam;
     int flagClear, flagSet;
   };
+  // Each case's answer from `procedure`, with `flag` clear and set.
+  const auto expectAnswers = [&](auto procedure, const auto& cases, WORD& flag, const char* name) {
+    for (const Case& c : cases) {
+      for (WORD value : {0, 1}) {
+        flag = value;
+        const int expected = value != 0 ? c.flagSet : c.flagClear;
+        EXPECT_EQ(procedure(dialog, c.message, c.wParam, 0),
+                  expected == kHandle ? static_cast<BOOL>(dialog) : expected)
+            << std::hex << c.message << " " << c.wParam << " " << name << " " << value;
+      }
+    }
+  };
   const Case asking[] = {
       {WM_ACTIVATE, WA_INACTIVE, 1, 0},
       {WM_ACTIVATE, WA_ACTIVE, 0, 0},
@@ -193,15 +205,7 @@ TEST_F(EnterPasswordTest, WhatTheDialogsAnswerWhileTheyHoldTheActivation) {
       {WM_COMMAND, 3, 0, 0},
       {WM_PAINT, 0, 0, 0},
   };
-  for (const Case& c : asking) {
-    for (WORD showing : {0, 1}) {
-      WrongPasswordShowing = showing;
-      const int expected = showing != 0 ? c.flagSet : c.flagClear;
-      EXPECT_EQ(EnterPasswordDialogProc(dialog, c.message, c.wParam, 0),
-                expected == kHandle ? static_cast<BOOL>(dialog) : expected)
-          << std::hex << c.message << " " << c.wParam << " showing " << showing;
-    }
-  }
+  expectAnswers(EnterPasswordDialogProc, asking, WrongPasswordShowing, "showing");
   // The notice: before it is dismissed, and after.
   const Case notice[] = {
       {WM_NCACTIVATE, FALSE, 1, 0},
@@ -217,15 +221,7 @@ TEST_F(EnterPasswordTest, WhatTheDialogsAnswerWhileTheyHoldTheActivation) {
   WrongPasswordDismissed = 1;
   WrongPasswordDialogProc(dialog, WM_INITDIALOG, 0, 0);
   EXPECT_EQ(WrongPasswordDismissed, 0);
-  for (const Case& c : notice) {
-    for (WORD dismissed : {0, 1}) {
-      WrongPasswordDismissed = dismissed;
-      const int expected = dismissed != 0 ? c.flagSet : c.flagClear;
-      EXPECT_EQ(WrongPasswordDialogProc(dialog, c.message, c.wParam, 0),
-                expected == kHandle ? static_cast<BOOL>(dialog) : expected)
-          << std::hex << c.message << " " << c.wParam << " dismissed " << dismissed;
-    }
-  }
+  expectAnswers(WrongPasswordDialogProc, notice, WrongPasswordDismissed, "dismissed");
 }
 
 }  // namespace
