@@ -40,6 +40,10 @@ bool Contains(const RECT& outer, const RECT& inner) {
          inner.bottom <= outer.bottom;
 }
 
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 void AreaSet::Add(const RECT& area) {
   if (IsEmpty(area)) return;
   for (const RECT& known : areas_) {

@@ -12,6 +12,7 @@ RECT Intersection(const RECT& a, const RECT& b);
 RECT BoundingBox(const RECT& a, const RECT& b);
 bool IsEmpty(const RECT& area);
 bool Contains(const RECT& outer, const RECT& inner);
+bool SameRect(const RECT& a, const RECT& b);
 
 // Past a handful of areas they merge into their bounding box: one larger area costs less to
 // send or look through than many small ones.

@@ -1,5 +1,6 @@
 #include "user/layout_changes.h"
 
+#include "core/areas.h"
 #include "user/nonclient.h"
 #include "user/user_state.h"
 #include "user/visible_region.h"
@@ -7,10 +8,6 @@
 
 namespace win16 {
 namespace {
-
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 bool Same(const TopLevelWindow& a, const TopLevelWindow& b) {
   return a.window == b.window && SameRect(a.rect, b.rect) && SameRect(a.caption, b.caption) &&

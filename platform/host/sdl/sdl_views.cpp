@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/areas.h"
 #include "host/sdl/sdl_present.h"
 
 namespace win16 {
@@ -50,10 +51,6 @@ RECT RelativeTo(const RECT& area, POINT origin) {
   return RECT{static_cast<SHORT>(area.left - origin.x), static_cast<SHORT>(area.top - origin.y),
               static_cast<SHORT>(area.right - origin.x),
               static_cast<SHORT>(area.bottom - origin.y)};
-}
-
-bool SameArea(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // A window of one size only: tiling compositors (sway) float such windows, as dialogs, instead
@@ -111,7 +108,7 @@ std::optional<std::size_t> ViewSet::FindExisting(const Wanted& wanted) const {
   for (std::size_t i = 0; i < views_.size(); ++i) {
     const View* view = views_[i].get();
     if (view && view->kind == wanted.kind && view->owner == wanted.owner &&
-        (wanted.kind != ViewKind::Cover || SameArea(view->area, wanted.area))) {
+        (wanted.kind != ViewKind::Cover || SameRect(view->area, wanted.area))) {
       return i;
     }
   }
@@ -152,7 +149,7 @@ void ViewSet::Place(View& view, const Wanted& wanted) const {
     if (view.kind == ViewKind::Window) HoldSize(window, size);
     SDL_SetWindowSize(window, size.x, size.y);
   }
-  if (!SameArea(wanted.area, view.area)) view.needsWholeRedraw = true;
+  if (!SameRect(wanted.area, view.area)) view.needsWholeRedraw = true;
   view.area = wanted.area;
   view.caption = wanted.caption;
   if (wanted.title != SDL_GetWindowTitle(window)) SDL_SetWindowTitle(window, wanted.title.c_str());

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/areas.h"
 #include "core/screen_convert.h"
 #include "host/wayland/wayland_protocols.h"
 
@@ -188,10 +189,6 @@ LitPlace PlaceOf(const WaylandView& view, const WaylandLayout& layout, const REC
     place.source[axis + 2] = static_cast<wl_fixed_t>(end256 - start256);
   }
   return place;
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // A buffer the compositor does not hold, shaped as `pixels`: its memory kept while the shape
